@@ -1,0 +1,38 @@
+#include "app/Program.h"
+
+#include "app/Form1.h"
+#include "platform/FileSystem.h"
+#include "platform/QtControls.h"
+#include "platform/QtDialogs.h"
+#include "platform/QtRuntimeServices.h"
+#include "platform/SettingsStore.h"
+#include "platform/Shell.h"
+
+#include <QApplication>
+
+namespace plotvane::app {
+
+int runProgram(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+
+    platform::QtRuntimeServices runtime;
+    platform::FileSettingsStore settings;
+    platform::LocalFileSystem fileSystem;
+    platform::DesktopShell shell;
+    platform::QtFileDialog fileDialog;
+    platform::QtFolderBrowser folderBrowser;
+    platform::StyleSheetSkin skin;
+    platform::Services services{runtime, settings, fileSystem, shell, fileDialog, folderBrowser, skin};
+
+    Form1 form(services);
+    runtime.setMainWindow(&form);
+    fileDialog.setMainWindow(&form);
+    folderBrowser.setMainWindow(&form);
+
+    form.Form_Load();
+    form.showCentered();
+    return application.exec();
+}
+
+} // namespace plotvane::app

@@ -1,0 +1,275 @@
+#include "platform/FileSystem.h"
+
+#include "platform/Error.h"
+
+#include <QFile>
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plotvane::platform {
+
+namespace {
+
+QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+/// The last name of a path, ignoring trailing "/".
+QString lastName(const QString& path)
+{
+    qsizetype end = path.size();
+    while (end > 1 && path.at(end - 1) == QLatin1Char('/'))
+        --end;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'), end - 1);
+    return path.mid(slash + 1, end - slash - 1);
+}
+
+/// Mount points of pseudo file systems. Like the protected system folders of other desktops,
+/// they are marked hidden and system so that folder scans never descend into them.
+const QSet<QByteArray>& pseudoMountPoints()
+{
+    static const QSet<QByteArray> points = [] {
+        static const QSet<QByteArray> types = {
+            "proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "debugfs", "tracefs", "securityfs",
+            "pstore", "bpf", "mqueue", "hugetlbfs", "configfs", "fusectl", "binfmt_misc", "efivarfs", "autofs"};
+        QSet<QByteArray> result;
+        QFile mounts(QStringLiteral("/proc/self/mounts"));
+        if (!mounts.open(QIODevice::ReadOnly))
+            return result;
+        // Each line: device mount-point type options ...; spaces in paths are written as \040.
+        for (const QByteArray& line : mounts.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() < 3 || !types.contains(fields[2]))
+                continue;
+            QByteArray point = fields[1];
+            point.replace("\\040", " ").replace("\\011", "\t").replace("\\134", "\\");
+            result.insert(point);
+        }
+        return result;
+    }();
+    return points;
+}
+
+bool isPseudoMountPoint(const QString& path)
+{
+    QByteArray p = encoded(path);
+    while (p.size() > 1 && p.endsWith('/'))
+        p.chop(1);
+    return pseudoMountPoints().contains(p);
+}
+
+/// Folders first by letter case ignored, then exactly, so listings come out in a stable,
+/// human order whatever the file system's own order is.
+bool nameLess(const QString& a, const QString& b)
+{
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+enum class EntryKind { Other, File, Directory };
+
+EntryKind kindOf(const QByteArray& fullPath, unsigned char dirType)
+{
+    if (dirType == DT_REG)
+        return EntryKind::File;
+    if (dirType == DT_DIR)
+        return EntryKind::Directory;
+    if (dirType != DT_LNK && dirType != DT_UNKNOWN)
+        return EntryKind::Other;
+    struct stat st;
+    if (::stat(fullPath.constData(), &st) != 0)
+        return EntryKind::Other;
+    if (S_ISREG(st.st_mode))
+        return EntryKind::File;
+    if (S_ISDIR(st.st_mode))
+        return EntryKind::Directory;
+    return EntryKind::Other;
+}
+
+struct DirCloser
+{
+    void operator()(DIR* d) const { ::closedir(d); }
+};
+
+/// Calls \a visit(name, kind) for every entry of \a folder except "." and "..".
+/// Returns errno when the folder cannot be opened, 0 otherwise.
+template <typename Visit>
+int forEachEntry(const QString& folder, Visit&& visit)
+{
+    QByteArray dirPath = encoded(folder);
+    std::unique_ptr<DIR, DirCloser> dir(::opendir(dirPath.constData()));
+    if (!dir)
+        return errno;
+    if (!dirPath.endsWith('/'))
+        dirPath += '/';
+    while (dirent* entry = ::readdir(dir.get())) {
+        const QByteArray raw(entry->d_name);
+        if (raw == "." || raw == "..")
+            continue;
+        visit(QFile::decodeName(raw), kindOf(dirPath + raw, entry->d_type));
+    }
+    return 0;
+}
+
+/// Case-folded glob match: "*" any run, "?" one character.
+bool globMatch(QStringView pattern, QStringView name)
+{
+    qsizetype p = 0, n = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == u'*') {
+            starP = p++;
+            starN = n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
+}
+
+} // namespace
+
+bool wildcardMatch(const QString& pattern, const QString& name)
+{
+    const QString p = pattern.toCaseFolded();
+    const QString n = name.toCaseFolded();
+    if (p.isEmpty() || p == u"*" || p == u"*.*")
+        return true;
+    if (globMatch(p, n))
+        return true;
+    // "name.*" also matches "name" without any extension.
+    if (p.endsWith(u".*") && globMatch(QStringView(p).chopped(2), n))
+        return true;
+    // A trailing "." asks for names without an extension.
+    if (p.endsWith(u'.') && !n.contains(u'.') && globMatch(QStringView(p).chopped(1), n))
+        return true;
+    return false;
+}
+
+int LocalFileSystem::attributes(const QString& path)
+{
+    const QByteArray p = encoded(path);
+    struct stat st;
+    if (path.isEmpty() || ::lstat(p.constData(), &st) != 0)
+        throw Error(QStringLiteral("File not found: %1").arg(path), ErrorNumber::FileNotFound);
+
+    int attributes = 0;
+    if (S_ISLNK(st.st_mode)) {
+        attributes |= Attribute::ReparsePoint;
+        struct stat target;
+        if (::stat(p.constData(), &target) == 0)
+            st = target;
+    }
+    if (S_ISDIR(st.st_mode))
+        attributes |= Attribute::Directory;
+    else if (S_ISREG(st.st_mode))
+        attributes |= Attribute::Archive;
+
+    const QString name = lastName(path);
+    if (name.startsWith(QLatin1Char('.')) && name != u"." && name != u"..")
+        attributes |= Attribute::Hidden;
+    if (S_ISDIR(st.st_mode) && isPseudoMountPoint(path))
+        attributes |= Attribute::System | Attribute::Hidden;
+    if (::access(p.constData(), W_OK) != 0)
+        attributes |= Attribute::ReadOnly;
+    return attributes;
+}
+
+QDateTime LocalFileSystem::fileDateTime(const QString& path)
+{
+    struct stat st;
+    if (path.isEmpty() || path.endsWith(QLatin1Char('/')) || ::stat(encoded(path).constData(), &st) != 0
+        || !S_ISREG(st.st_mode))
+        throw Error(QStringLiteral("File not found: %1").arg(path), ErrorNumber::FileNotFound);
+    return QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
+}
+
+QStringList LocalFileSystem::listDirectory(const QString& pathPattern, int mask)
+{
+    const qsizetype slash = pathPattern.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : pathPattern.left(slash);
+    const QString pattern = pathPattern.mid(slash + 1);
+
+    QStringList names;
+    forEachEntry(folder, [&](const QString& name, EntryKind kind) {
+        if (kind == EntryKind::Other)
+            return;
+        if (kind == EntryKind::Directory && !(mask & Attribute::Directory))
+            return;
+        if (name.startsWith(QLatin1Char('.')) && !(mask & Attribute::Hidden))
+            return;
+        if (wildcardMatch(pattern, name))
+            names.append(name);
+    });
+    std::sort(names.begin(), names.end(), nameLess);
+    return names;
+}
+
+FolderInfo LocalFileSystem::folder(const QString& path)
+{
+    FolderInfo info;
+    info.attributes = attributes(path);
+    if (!(info.attributes & Attribute::Directory))
+        throw Error(QStringLiteral("Path not found: %1").arg(path), ErrorNumber::PathNotFound);
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
+        trimmed.chop(1);
+    info.isRoot = trimmed == u"/";
+
+    const int error = forEachEntry(path, [&](const QString& name, EntryKind kind) {
+        if (kind == EntryKind::Directory)
+            info.subFolderNames.append(name);
+    });
+    if (error == EACCES || error == EPERM)
+        throw Error(QStringLiteral("Permission denied: %1").arg(path), ErrorNumber::PermissionDenied);
+    if (error != 0)
+        throw Error(QStringLiteral("Path not found: %1").arg(path), ErrorNumber::PathNotFound);
+    std::sort(info.subFolderNames.begin(), info.subFolderNames.end(), nameLess);
+    return info;
+}
+
+bool LocalFileSystem::directoryId(const QString& path, DirectoryId* id)
+{
+    struct stat st;
+    if (::stat(encoded(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if (id)
+        *id = {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+    return true;
+}
+
+bool LocalFileSystem::isExistingFile(const QString& path)
+{
+    struct stat st;
+    return !path.isEmpty() && ::stat(encoded(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace plotvane::platform
+
+namespace plotvane {
+
+bool FileExists(platform::FileSystem& fileSystem, const QString& path)
+{
+    try {
+        fileSystem.fileDateTime(path);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace plotvane

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/Controls.h"
+
+#include <QPointer>
+#include <QProgressBar>
+
+namespace plotvane::platform {
+
+/// ProgressBar on a QProgressBar, whose text is shown through its format.
+class QtProgressBar : public ProgressBar
+{
+public:
+    explicit QtProgressBar(QProgressBar* bar);
+
+    void setValue(double value) override;
+    double value() const override { return m_value; }
+    void setText(const QString& text) override;
+    QString text() const override { return m_text; }
+
+private:
+    QPointer<QProgressBar> m_bar;
+    double m_value = 0;
+    QString m_text;
+};
+
+/// The skin as a Qt style sheet: loadSkin() reads the sheet, applyWindow() sets it on the window.
+class StyleSheetSkin : public SkinFramework
+{
+public:
+    void loadSkin(const QString& path, const QString& iniName) override;
+    int options() const override { return m_options; }
+    void setOptions(int options) override { m_options = options; }
+    void setFlag(int property, bool value) override;
+    void applyWindow(qint64 window) override;
+
+    const QString& styleSheet() const { return m_styleSheet; }
+
+private:
+    QString m_styleSheet;
+    int m_options = 0;
+    bool m_applyFrame = false;
+    bool m_applyMetrics = false;
+};
+
+} // namespace plotvane::platform
