@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "app/WindowHelpers.h"
+#include "export/BatchRun.h"
 #include "export/HostChecks.h"
 #include "outfolder/OutputFolder.h"
 #include "platform/ErrorReport.h"
@@ -13,6 +14,10 @@
 #include "platform/Shell.h"
 #include "platform/WorkbookListWidget.h"
 #include "samples/SampleFiles.h"
+#include "worklist/AddAllFiles.h"
+#include "worklist/AddFiles.h"
+#include "worklist/DropFiles.h"
+#include "worklist/ListEditor.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -74,6 +79,7 @@ Form1::Form1(platform::Services services, QWidget* parent)
     setMouseTracking(true);
 
     createControls();
+    m_listEditor = std::make_unique<worklist::ListEditor>(m_services, *this);
     setTabOrder();
     connectHandlers();
 }
@@ -145,6 +151,23 @@ void Form1::connectHandlers()
         button->installEventFilter(this);
     Frame1->installEventFilter(this);
     connect(Text1, &QLineEdit::textChanged, this, &Form1::Text1_Change);
+
+    connect(PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
+    connect(PushButton2, &QPushButton::clicked, this, &Form1::PushButton2_Click);
+    connect(PushButton3, &QPushButton::clicked, this, &Form1::PushButton3_Click);
+    connect(PushButton4, &QPushButton::clicked, this, &Form1::PushButton4_Click);
+    connect(PushButton8, &QPushButton::clicked, this, &Form1::PushButton8_Click);
+    connect(PushButton9, &QPushButton::clicked, this, &Form1::PushButton9_Click);
+
+    using List = platform::WorkbookListWidget;
+    connect(ListView1, &List::mouseDown, this, &Form1::ListView1_MouseDown);
+    connect(ListView1, &List::mouseUp, this, &Form1::ListView1_MouseUp);
+    connect(ListView1, &List::itemClick, this, &Form1::ListView1_ItemClick);
+    connect(ListView1, &List::mouseMove, this, &Form1::ListView1_MouseMove);
+    connect(ListView1, &List::keyDown, this, &Form1::ListView1_KeyDown);
+    connect(ListView1, &List::dblClick, this, &Form1::ListView1_DblClick);
+    connect(ListView1, &List::dragOver, this, &Form1::ListView1_OLEDragOver);
+    connect(ListView1, &List::dropped, this, &Form1::ListView1_OLEDragDrop);
 }
 
 void Form1::Form_Load()
@@ -283,6 +306,88 @@ void Form1::Frame1_MouseMove()
 {
     if (m_mousePointer != Hourglass)
         setMousePointer(DefaultPointer);
+}
+
+void Form1::PushButton1_Click()
+{
+    worklist::AddFilesByDialog(m_services, *this);
+}
+
+void Form1::PushButton2_Click()
+{
+    chartexport::StartSaving(m_services, *this);
+}
+
+void Form1::PushButton3_Click()
+{
+    outfolder::BrowseOutputFolder(m_services, *this);
+}
+
+void Form1::PushButton4_Click()
+{
+    worklist::AddAllFilesInFolder(m_services, *this);
+}
+
+void Form1::PushButton8_Click()
+{
+    m_listEditor->ClearList();
+}
+
+void Form1::PushButton9_Click()
+{
+    samples::LoadSampleFiles(m_services, *this);
+}
+
+template <typename Handler>
+void Form1::runUntrapped(const char* handlerName, Handler&& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        reportUntrappedError(m_services.runtime,
+                             QStringLiteral("in Quillmere2021/08/31.Form1.%1 ").arg(QLatin1String(handlerName)), e);
+    }
+}
+
+void Form1::ListView1_MouseDown()
+{
+    runUntrapped("ListView1_MouseDown", [&] { m_listEditor->MouseDown(); });
+}
+
+void Form1::ListView1_MouseUp()
+{
+    runUntrapped("ListView1_MouseUp", [&] { m_listEditor->MouseUp(); });
+}
+
+void Form1::ListView1_ItemClick(int index)
+{
+    runUntrapped("ListView1_ItemClick", [&] { m_listEditor->ItemClick(index); });
+}
+
+void Form1::ListView1_MouseMove(const QPoint& position)
+{
+    runUntrapped("ListView1_MouseMove", [&] { m_listEditor->MouseMove(position); });
+}
+
+void Form1::ListView1_KeyDown(int keyCode)
+{
+    runUntrapped("ListView1_KeyDown", [&] { m_listEditor->KeyDown(keyCode); });
+}
+
+void Form1::ListView1_DblClick()
+{
+    runUntrapped("ListView1_DblClick", [&] { m_listEditor->DblClick(); });
+}
+
+void Form1::ListView1_OLEDragOver(const QMimeData* data, bool* accept)
+{
+    *accept = data && worklist::AcceptsDrop(*data);
+}
+
+void Form1::ListView1_OLEDragDrop(const QMimeData* data)
+{
+    if (data)
+        worklist::DropFiles(m_services, *this, *data);
 }
 
 void Form1::Text1_Change()

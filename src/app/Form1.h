@@ -11,12 +11,17 @@
 #include <optional>
 
 class QGroupBox;
+#include <QMimeData>
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
 namespace plotvane::platform {
 class WorkbookListWidget;
+}
+
+namespace plotvane::worklist {
+class ListEditor;
 }
 
 namespace plotvane::app {
@@ -85,10 +90,32 @@ private:
     void Frame1_MouseMove();
     void showPointer(int pointer);
 
+    // Click handlers; each hands over to the subsystem that owns the command.
+    void PushButton1_Click();
+    void PushButton2_Click();
+    void PushButton3_Click();
+    void PushButton4_Click();
+    void PushButton8_Click();
+    void PushButton9_Click();
     void Text1_Change();
+
+    // Events of the workbook list.
+    void ListView1_MouseDown();
+    void ListView1_MouseUp();
+    void ListView1_ItemClick(int index);
+    void ListView1_MouseMove(const QPoint& position);
+    void ListView1_KeyDown(int keyCode);
+    void ListView1_DblClick();
+    void ListView1_OLEDragOver(const QMimeData* data, bool* accept);
+    void ListView1_OLEDragDrop(const QMimeData* data);
+
+    /// Runs a list handler, which has no trap of its own: an error is reported, never lost.
+    template <typename Handler>
+    void runUntrapped(const char* handlerName, Handler&& handler);
 
     platform::Services m_services;
     std::unique_ptr<platform::QtProgressBar> m_progress;
+    std::unique_ptr<worklist::ListEditor> m_listEditor;
     std::optional<QCursor> m_handPointer;
     int m_mousePointer = DefaultPointer;
 };

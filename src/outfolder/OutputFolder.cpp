@@ -10,3 +10,11 @@ void Text1_Change(platform::SettingsStore& settings, const QString& text)
 }
 
 } // namespace plotvane::outfolder
+
+namespace plotvane::outfolder {
+
+void BrowseOutputFolder(platform::Services&, platform::MainWindow&)
+{
+}
+
+} // namespace plotvane::outfolder

@@ -13,3 +13,15 @@ namespace plotvane::outfolder {
 void Text1_Change(platform::SettingsStore& settings, const QString& text);
 
 } // namespace plotvane::outfolder
+
+namespace plotvane::platform {
+class MainWindow;
+struct Services;
+} // namespace plotvane::platform
+
+namespace plotvane::outfolder {
+
+/// "...": lets the user pick the output folder in the folder browser.
+void BrowseOutputFolder(platform::Services& services, platform::MainWindow& window);
+
+} // namespace plotvane::outfolder

@@ -4,7 +4,7 @@
 
 #include <QTreeWidget>
 
-class QMimeData;
+#include <QMimeData>
 
 namespace plotvane::platform {
 

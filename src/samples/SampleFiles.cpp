@@ -11,3 +11,11 @@ void RecordSampleFiles(platform::Services&)
 }
 
 } // namespace plotvane::samples
+
+namespace plotvane::samples {
+
+void LoadSampleFiles(platform::Services&, platform::MainWindow&)
+{
+}
+
+} // namespace plotvane::samples

@@ -11,3 +11,15 @@ namespace plotvane::samples {
 void RecordSampleFiles(platform::Services& services);
 
 } // namespace plotvane::samples
+
+namespace plotvane::platform {
+class MainWindow;
+}
+
+namespace plotvane::samples {
+
+/// "Load Sample/Example Files": appends the recorded sample workbooks that are not listed yet
+/// and offers to open their folder.
+void LoadSampleFiles(platform::Services& services, platform::MainWindow& window);
+
+} // namespace plotvane::samples
