@@ -113,7 +113,7 @@ void Form1::createControls()
     ListView1->setToolTip(ListToolTip);
     place(ListView1, 120, 120, 7800, 2535);
 
-    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1 = new platform::LabelledProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);

@@ -13,7 +13,7 @@
 class QGroupBox;
 #include <QMimeData>
 class QLineEdit;
-class QProgressBar;
+
 class QPushButton;
 
 namespace plotvane::platform {
@@ -63,7 +63,7 @@ public:
     QGroupBox* Frame1 = nullptr;
     QLineEdit* Text1 = nullptr;
     QPushButton* PushButton3 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
+    platform::LabelledProgressBar* ProgressBar1 = nullptr;
     QPushButton* PushButton1 = nullptr;
     QPushButton* PushButton4 = nullptr;
     QPushButton* PushButton2 = nullptr;

@@ -9,9 +9,15 @@
 
 namespace plotvane::platform {
 
-QtProgressBar::QtProgressBar(QProgressBar* bar)
+void LabelledProgressBar::setLabel(const QString& label)
+{
+    m_label = label;
+    update();
+}
+
+QtProgressBar::QtProgressBar(LabelledProgressBar* bar)
     : m_bar(bar)
-    , m_text(bar ? bar->format() : QString())
+    , m_text(bar ? bar->text() : QString())
 {
 }
 
@@ -25,12 +31,8 @@ void QtProgressBar::setValue(double value)
 void QtProgressBar::setText(const QString& text)
 {
     m_text = text;
-    if (m_bar) {
-        // The format expands %p, %v and %m; a file name may hold any of them.
-        QString format = text;
-        format.replace(QLatin1Char('%'), QStringLiteral("%%"));
-        m_bar->setFormat(format);
-    }
+    if (m_bar)
+        m_bar->setLabel(text);
 }
 
 void StyleSheetSkin::loadSkin(const QString& path, const QString&)

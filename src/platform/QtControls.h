@@ -7,11 +7,26 @@
 
 namespace plotvane::platform {
 
-/// ProgressBar on a QProgressBar, whose text is shown through its format.
+/// A QProgressBar that shows a text of the program's own instead of a percentage. The text is
+/// shown literally: QProgressBar's format would expand %p, %v and %m, which a file name may hold.
+class LabelledProgressBar : public QProgressBar
+{
+    Q_OBJECT
+
+public:
+    using QProgressBar::QProgressBar;
+    void setLabel(const QString& label);
+    QString text() const override { return m_label; }
+
+private:
+    QString m_label;
+};
+
+/// ProgressBar on a LabelledProgressBar.
 class QtProgressBar : public ProgressBar
 {
 public:
-    explicit QtProgressBar(QProgressBar* bar);
+    explicit QtProgressBar(LabelledProgressBar* bar);
 
     void setValue(double value) override;
     double value() const override { return m_value; }
@@ -19,7 +34,7 @@ public:
     QString text() const override { return m_text; }
 
 private:
-    QPointer<QProgressBar> m_bar;
+    QPointer<LabelledProgressBar> m_bar;
     double m_value = 0;
     QString m_text;
 };
