@@ -1,0 +1,242 @@
+#include "worklist/FolderScan.h"
+
+#include "platform/Error.h"
+#include "platform/ErrorReport.h"
+#include "platform/FileSystem.h"
+#include "platform/RuntimeServices.h"
+#include "platform/Services.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <vector>
+
+namespace plotvane::platform {
+inline size_t qHash(const DirectoryId& id, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, id.device, id.inode);
+}
+} // namespace plotvane::platform
+
+namespace plotvane::worklist {
+
+using platform::Attribute::Directory;
+using platform::Attribute::Hidden;
+using platform::Attribute::ReparsePoint;
+using platform::Attribute::System;
+
+namespace {
+
+/// Paths and names this long or longer are left alone by the scan.
+constexpr qsizetype MaxPathLength = 260;
+
+/// The attribute values of folders the scan never enters: protected system folders, and the
+/// same reached through a symbolic link.
+constexpr int ProtectedFolder = Directory | System | Hidden;          // 22
+constexpr int ProtectedFolderLink = ProtectedFolder | ReparsePoint;   // 1046
+
+/// The Windows-1252 code of \a c, or 63 ("?") when the code page cannot represent it.
+int windows1252Code(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    // The printable characters that Windows-1252 places at 0x80 to 0x9F; 0 marks the five
+    // codes it leaves undefined.
+    static constexpr char16_t high[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    for (int i = 0; i < 32; ++i) {
+        if (high[i] != 0 && high[i] == c)
+            return 0x80 + i;
+    }
+    return '?';
+}
+
+/// What the scan learnt about one entry of a level when it walked it.
+enum class Descend { NotTested, Missing, Refused, Passed };
+
+/// One scan: the trap, the services and the real directories reached so far.
+class Scan
+{
+public:
+    explicit Scan(platform::Services& services)
+        : m_services(services)
+        , m_fileSystem(services.fileSystem)
+        , m_trap(services.runtime, FolderScanTag)
+    {
+    }
+
+    /// Notes the real directory of each entry as reached.
+    void markReached(const FolderList& folders)
+    {
+        for (const QString& folder : folders) {
+            platform::DirectoryId id;
+            if (m_fileSystem.directoryId(folder, &id))
+                m_reached.insert(id);
+        }
+    }
+
+    /// Walks \a level: appends the accepted subfolders of each entry to the result and removes
+    /// from \a level the entries whose subfolders cannot be read. \a verdicts receives, for each
+    /// remaining entry, what the walk found out about descending into it.
+    FolderList walkLevel(FolderList& level, std::vector<Descend>& verdicts)
+    {
+        FolderList found;
+        FolderList remaining;
+        remaining.reserve(level.size());
+        verdicts.clear();
+        verdicts.reserve(level.size());
+        for (const QString& folder : level) {
+            Descend verdict = Descend::NotTested;
+            if (walkFolder(folder, found, verdict)) {
+                remaining.append(folder);
+                verdicts.push_back(verdict);
+            }
+        }
+        level = std::move(remaining);
+        return found;
+    }
+
+    /// Appends to \a folders the entries of \a level that exist and may be descended into.
+    void keepPassing(FolderList& folders, const FolderList& level, const std::vector<Descend>* verdicts)
+    {
+        for (qsizetype i = 0; i < level.size(); ++i) {
+            const QString& folder = level[i];
+            const Descend known = verdicts ? (*verdicts)[size_t(i)] : Descend::NotTested;
+            if (known == Descend::Missing)
+                continue;
+            bool exists = known != Descend::NotTested;
+            m_trap.step(118, [&] { exists = exists || FolderExists(m_fileSystem, folder); });
+            if (!exists)
+                continue;
+            m_trap.step(120, [&] { m_services.runtime.doEvents(); });
+            bool passes = true;
+            m_trap.step(122, [&] { passes = known == Descend::Passed || (known == Descend::NotTested && descendTest(folder)); });
+            if (passes)
+                folders.append(folder);
+        }
+    }
+
+private:
+    static bool passesDescendTest(const platform::FolderInfo& info)
+    {
+        return info.isRoot || (info.attributes != ProtectedFolder && info.attributes != ProtectedFolderLink);
+    }
+
+    bool descendTest(const QString& folder)
+    {
+        const platform::FolderInfo info = m_fileSystem.folder(folder);
+        return passesDescendTest(info);
+    }
+
+    /// Walks one folder, appending its accepted subfolders to \a found. Returns false when the
+    /// folder is to be removed from its list because its subfolders cannot be read.
+    bool walkFolder(const QString& folder, FolderList& found, Descend& verdict)
+    {
+        bool exists = false;
+        m_trap.step(104, [&] { exists = FolderExists(m_fileSystem, folder); });
+        if (!exists) {
+            verdict = Descend::Missing;
+            return true;
+        }
+        if (folder.size() >= MaxPathLength)
+            return true;
+        m_trap.step(108, [&] { m_services.runtime.doEvents(); });
+
+        // The folder object: its attributes, whether it is a root, and its subfolders.
+        platform::FolderInfo info;
+        try {
+            info = m_fileSystem.folder(folder);
+        } catch (const Error& e) {
+            return e.number() != ErrorNumber::PermissionDenied && e.number() != ErrorNumber::PathNotFound;
+        } catch (const std::exception&) {
+            return true;
+        }
+        verdict = passesDescendTest(info) ? Descend::Passed : Descend::Refused;
+        if (verdict == Descend::Refused)
+            return true;
+
+        for (const QString& name : info.subFolderNames) {
+            m_trap.step(112, [&] { m_services.runtime.doEvents(); });
+            m_trap.step(114, [&] {
+                if (name.size() >= MaxPathLength || HasBadChars(name) || name.contains(u'?') || name == u"."
+                    || name == u"..")
+                    return;
+                const QString path = folder + name + u'/';
+                platform::DirectoryId id;
+                if (m_fileSystem.directoryId(path, &id)) {
+                    if (m_reached.contains(id))
+                        return;
+                    m_reached.insert(id);
+                }
+                found.append(path);
+            });
+        }
+        return true;
+    }
+
+    platform::Services& m_services;
+    platform::FileSystem& m_fileSystem;
+    ErrorTrap m_trap;
+    QSet<platform::DirectoryId> m_reached;
+};
+
+} // namespace
+
+void GetSubDirectories2016(platform::Services& services, FolderList& folders, bool recurse)
+{
+    // Level by level: the subfolders of one level are found before the level itself is added,
+    // since walking it removes the entries that cannot be read.
+    Scan scan(services);
+    scan.markReached(folders);
+    std::vector<Descend> verdicts;
+    FolderList level = scan.walkLevel(folders, verdicts);
+    if (!recurse) {
+        scan.keepPassing(folders, level, nullptr);
+        return;
+    }
+    while (!level.isEmpty()) {
+        FolderList next = scan.walkLevel(level, verdicts);
+        scan.keepPassing(folders, level, &verdicts);
+        level = std::move(next);
+    }
+}
+
+QStringList GetFilesInFolder(platform::FileSystem& fileSystem, const QString& folder, const QString& pattern)
+{
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+    QStringList names = fileSystem.listDirectory(prefix + pattern, Hidden | System);
+    names.removeIf([&](const QString& name) { return !IsExistingFile(fileSystem, prefix + name); });
+    return names;
+}
+
+bool IsExistingFile(platform::FileSystem& fileSystem, const QString& path)
+{
+    try {
+        return fileSystem.isExistingFile(path);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool FolderExists(platform::FileSystem& fileSystem, const QString& path)
+{
+    try {
+        return (fileSystem.attributes(path) & Directory) != 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool HasBadChars(const QString& name)
+{
+    for (const QChar c : name) {
+        const int code = windows1252Code(c.unicode());
+        if (code < 32 || (code >= 127 && code <= 159) || code == '?')
+            return true;
+    }
+    return false;
+}
+
+} // namespace plotvane::worklist
