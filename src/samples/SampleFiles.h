@@ -1,25 +1,48 @@
 #pragma once
 
+#include <QString>
+
 namespace plotvane::platform {
+class ListView;
+class MainWindow;
 struct Services;
-}
+} // namespace plotvane::platform
 
 namespace plotvane::samples {
 
-/// Records the sample workbooks beside the program in the "Snapshot" setting. Runs at a start
-/// that finds the setting empty. Errors reach the caller.
+/// Location tag of "Load Sample/Example Files" in error reports.
+inline const QString LoadSamplesTag = QStringLiteral("in Quillmere2021/08/31.Form1.PushButton9_Click ");
+/// The setting that holds the recorded sample paths, joined with "|" and scrambled.
+inline const QString SnapshotKey = QStringLiteral("Snapshot");
+/// The scrambling key of the recorded sample paths. It hides nothing secret (the paths of files
+/// that ship with the program); it only keeps the record from being read or edited at a glance.
+inline const QString SnapshotScrambleKey = QStringLiteral("quinsell");
+/// The question asked after the samples were added.
+inline const QString OpenSamplesFolderQuestion = QStringLiteral(
+    "Would you like this software to open the folder where these sample files are stored (so that you can view "
+    "them before working with them)?");
+
+/// The folder of the sample workbooks: the program folder followed by "/Samples".
+QString sampleFolder(const platform::Services& services);
+
+/// Records the sample workbooks beside the program in the "Snapshot" setting: the full path of
+/// every file in the sample folder, in listing order, joined with "|" and scrambled. No sample
+/// files record the empty text, so that the next start tries again. Runs at a start that finds
+/// the setting empty. Errors (a setting that cannot be written) reach the caller.
 void RecordSampleFiles(platform::Services& services);
 
-} // namespace plotvane::samples
+/// Appends to \a list every recorded sample path that names an existing file and is not listed
+/// yet, in recorded order. An absent setting reads as the word False and, like any text that
+/// names no files, adds nothing. Errors reach the caller; entries appended before them stay.
+void AddSampleFiles(platform::Services& services, platform::ListView& list);
 
-namespace plotvane::platform {
-class MainWindow;
-}
-
-namespace plotvane::samples {
-
-/// "Load Sample/Example Files": appends the recorded sample workbooks that are not listed yet
-/// and offers to open their folder.
+/// "Load Sample/Example Files": AddSampleFiles() on the window's list, then the question whether
+/// to open the sample folder, which on Yes is opened in the file manager. A failure is reported
+/// with LoadSamplesTag and ends the command; the question is then not asked.
 void LoadSampleFiles(platform::Services& services, platform::MainWindow& window);
+
+/// True when the text of at least one entry of \a list equals \a text exactly (letter case
+/// counts); false for an empty list.
+bool ListContainsText(const platform::ListView& list, const QString& text);
 
 } // namespace plotvane::samples
