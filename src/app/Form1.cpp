@@ -275,18 +275,24 @@ void Form1::setOutputFolderText(const QString& text)
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
+    // A move that a control does not take travels on to its parent; each handler acts only for
+    // the control the pointer is really over.
     if (event->type() == QEvent::MouseMove) {
-        if (watched == Frame1)
-            Frame1_MouseMove();
-        else
+        const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (watched == Frame1) {
+            if (!Frame1->childAt(position))
+                Frame1_MouseMove();
+        } else {
             PushButton_MouseMove();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* event)
 {
-    Form_MouseMove();
+    if (!childAt(event->position().toPoint()))
+        Form_MouseMove();
     QWidget::mouseMoveEvent(event);
 }
 
