@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/AxisTicker.h"
+#include "engine/ChartModel.h"
+
+#include <QFont>
+#include <QRectF>
+#include <QStringList>
+
+class QPainter;
+
+namespace plotvane::engine {
+
+class ChartStyle;
+
+/// One axis as drawn: the model's axis with a scale (value axes) or a number of categories
+/// (category axes), mapped onto a span of pixels. Series painters place their points through
+/// coordToPixel() of their key and value axes, so horizontal and vertical layouts share one
+/// painter.
+class ChartAxis
+{
+public:
+    ChartAxis(const Axis& model, const ChartStyle& style);
+
+    const Axis& model() const { return m_model; }
+    /// True for an axis along the bottom or top of the plot area.
+    bool horizontal() const { return m_model.pos == AxPos::B || m_model.pos == AxPos::T; }
+    bool isCategory() const { return m_category; }
+    bool visible() const { return !m_model.deleted && m_model.tickLblPos != TickLblPos::None; }
+
+    /// Makes this a category axis of \a labels; with \a between, categories sit between tick
+    /// marks (columns), otherwise on them (lines and areas without gaps at the ends).
+    void setCategories(const QStringList& labels, bool between);
+    /// Makes this a value axis with \a scale whose labels use \a formatCode.
+    void setScale(const AxisScale& scale, const QString& formatCode);
+    const AxisScale& scale() const { return m_scale; }
+
+    /// Maps the axis onto the pixels from \a start (the minimum end) to \a end; a reversed axis
+    /// (orientation maxMin) swaps them.
+    void setPixelRange(double start, double end);
+
+    /// Returns the pixel of value \a v, or of the centre of category \a v (0-based).
+    double coordToPixel(double v) const;
+    /// Returns the pixels one category takes (category axes).
+    double categoryWidth() const;
+    /// Returns the pixel where an axis crossing this one sits (zero, or the end it crosses at).
+    double crossingPixel() const;
+
+    /// Returns the tick labels (value and text) this axis shows.
+    QList<std::pair<double, QString>> labels() const;
+    /// Returns the space the tick marks and labels take across the axis: their height for a
+    /// horizontal axis, their width for a vertical one; 0 for a hidden axis.
+    double labelDepth() const;
+
+    QFont font() const { return m_font; }
+
+    /// Draws the major gridlines across \a plot.
+    void drawGridlines(QPainter* painter, const QRectF& plot) const;
+    /// Draws the axis line at \a position (a pixel across the axis), tick marks and labels.
+    void draw(QPainter* painter, const QRectF& plot, double position) const;
+
+private:
+    int labelStep(double length) const;
+
+    const Axis& m_model;
+    const ChartStyle& m_style;
+    QFont m_font;
+    bool m_category = false;
+    bool m_between = true;
+    QStringList m_categories;
+    AxisScale m_scale;
+    QString m_format;
+    double m_start = 0;
+    double m_end = 1;
+};
+
+} // namespace plotvane::engine

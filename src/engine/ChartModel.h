@@ -1,0 +1,194 @@
+#pragma once
+
+#include "engine/ThemePart.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+/// The chart model: what a chart part says, with colours resolved against the workbook theme and
+/// series data taken from the caches (or the cells they refer to). Enum values are named after
+/// the schema's values.
+namespace plotvane::engine {
+
+/// The chart group elements of <c:plotArea>.
+enum class ChartType {
+    Area, Area3D, Bar, Bar3D, Bubble, Doughnut, Line, Line3D, OfPie, Pie, Pie3D, Radar, Scatter, Stock, Surface,
+    Surface3D
+};
+
+/// <c:barDir>
+enum class BarDir { Bar, Col };
+
+/// <c:grouping>
+enum class Grouping { Standard, Clustered, Stacked, PercentStacked };
+
+/// <c:scatterStyle>
+enum class ScatterStyle { None, Line, LineMarker, Marker, Smooth, SmoothMarker };
+
+/// <c:radarStyle>
+enum class RadarStyle { Standard, Marker, Filled };
+
+/// <c:legendPos>
+enum class LegendPos { B, Tr, L, R, T };
+
+/// <c:axPos>
+enum class AxPos { B, L, R, T };
+
+/// <c:orientation>
+enum class Orientation { MinMax, MaxMin };
+
+/// <c:tickLblPos>
+enum class TickLblPos { High, Low, NextTo, None };
+
+/// <c:crosses>
+enum class Crosses { AutoZero, Max, Min };
+
+/// <c:marker><c:symbol>
+enum class MarkerSymbol { Auto, Circle, Dash, Diamond, Dot, None, Picture, Plus, Square, Star, Triangle, X };
+
+/// A line or fill as <c:spPr> gives it. An unset colour means "automatic" (the chart style's).
+struct ShapeStyle
+{
+    std::optional<QColor> fill;
+    bool noFill = false;
+    std::optional<QColor> line;
+    bool noLine = false;
+    double lineWidth = -1; ///< Points; negative when automatic.
+};
+
+/// Text properties of a title, label or legend (<c:txPr> or run properties).
+struct TextStyle
+{
+    double size = -1; ///< Points; negative when automatic.
+    std::optional<bool> bold;
+    bool italic = false;
+    std::optional<QColor> color;
+    QString family; ///< Empty for the theme's minor font.
+};
+
+/// A series' data source: <c:tx>, <c:cat>, <c:val>, <c:xVal>, <c:yVal> or <c:bubbleSize>.
+struct DataSource
+{
+    QString formula;            ///< The <c:f> reference; empty for literal data.
+    bool hasCache = false;      ///< Data came from a cache or literal, not from the cells.
+    bool numeric = false;       ///< Numbers (numRef/numLit) rather than text.
+    QString formatCode;         ///< Number format of numeric data.
+    int pointCount = 0;
+    QStringList text;           ///< Point texts (text data; also numbers formatted as written).
+    QList<std::optional<double>> numbers; ///< Point values; unset for blank points.
+
+    bool isEmpty() const { return pointCount == 0 && formula.isEmpty(); }
+};
+
+/// <c:ser>
+struct Series
+{
+    int index = 0;
+    int order = 0;
+    DataSource name;
+    DataSource categories; ///< <c:cat>, or <c:xVal> of scatter and bubble series.
+    DataSource values;     ///< <c:val>, or <c:yVal> of scatter and bubble series.
+    DataSource bubbleSizes;
+    ShapeStyle style;
+    MarkerSymbol marker = MarkerSymbol::Auto;
+    bool smooth = false;
+    int explosion = 0;
+
+    QString title() const { return name.text.isEmpty() ? QString() : name.text.join(u' '); }
+};
+
+/// A chart group: one chart type element of the plot area with its series.
+struct ChartGroup
+{
+    ChartType type = ChartType::Bar;
+    BarDir barDir = BarDir::Col;
+    Grouping grouping = Grouping::Clustered;
+    ScatterStyle scatterStyle = ScatterStyle::Marker;
+    RadarStyle radarStyle = RadarStyle::Marker;
+    bool varyColors = false;
+    bool markers = true; ///< <c:lineChart><c:marker>
+    int gapWidth = 150;
+    int overlap = 0;
+    int firstSliceAng = 0;
+    int holeSize = 50;
+    QList<int> axisIds;
+    QList<Series> series;
+};
+
+/// <c:catAx>, <c:valAx>, <c:dateAx> or <c:serAx>.
+struct Axis
+{
+    enum class Kind { Cat, Val, Date, Ser };
+    Kind kind = Kind::Val;
+    int id = 0;
+    int crossAx = 0;
+    bool deleted = false;
+    AxPos pos = AxPos::B;
+    Orientation orientation = Orientation::MinMax;
+    std::optional<double> min;
+    std::optional<double> max;
+    std::optional<double> majorUnit;
+    double logBase = 0; ///< 0 when linear.
+    QString formatCode;
+    bool sourceLinked = true;
+    bool majorGridlines = false;
+    bool minorGridlines = false;
+    TickLblPos tickLblPos = TickLblPos::NextTo;
+    Crosses crosses = Crosses::AutoZero;
+    std::optional<double> crossesAt;
+    bool crossBetween = true; ///< <c:crossBetween val="between">: categories sit between ticks.
+    QString title;            ///< Empty when the axis has no title.
+    TextStyle textStyle;
+    ShapeStyle line;
+};
+
+/// <c:legend>
+struct Legend
+{
+    bool present = false;
+    LegendPos pos = LegendPos::R;
+    bool overlay = false;
+    QList<int> deletedEntries;
+    TextStyle textStyle;
+};
+
+/// <c:title>
+struct Title
+{
+    bool present = false;
+    QString text; ///< Empty for an automatic title (the series name of a one-series chart).
+    bool overlay = false;
+    TextStyle textStyle;
+};
+
+/// One chart part (<c:chartSpace>).
+struct Chart
+{
+    Title title;
+    bool autoTitleDeleted = false;
+    QList<ChartGroup> groups;
+    QList<Axis> axes;
+    Legend legend;
+    ShapeStyle chartArea;
+    ShapeStyle plotArea;
+    TextStyle textStyle; ///< <c:chartSpace><c:txPr>: defaults for all text.
+    int style = 2;       ///< <c:style>: the 2007 chart style number.
+    bool roundedCorners = false;
+    bool plotVisibleOnly = true;
+    QString dispBlanksAs = QStringLiteral("gap");
+    Theme theme;
+
+    /// Returns the axis with \a id, or nullptr.
+    const Axis* axis(int id) const;
+    /// Returns the schema names of the chart group elements ("c:barChart", ...), in order.
+    QStringList typeNames() const;
+};
+
+/// Returns the element name of \a type without prefix ("barChart").
+QString chartTypeName(ChartType type);
+
+} // namespace plotvane::engine

@@ -1,0 +1,531 @@
+#include "engine/ChartPart.h"
+
+#include "engine/ColorTransform.h"
+#include "engine/Xml.h"
+#include "engine/ZipPackage.h"
+
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace plotvane::engine {
+
+namespace {
+
+using xml::child;
+using xml::is;
+
+class ChartReader
+{
+public:
+    explicit ChartReader(const Theme& theme) : m_theme(theme) {}
+
+    // <c:chartSpace>
+    void chartSpace(const pugi::xml_node& n, Chart* c)
+    {
+        c->theme = m_theme;
+        c->roundedCorners = xml::valBool(n, "roundedCorners", true);
+        // <c:style>, or <c14:style> whose values are the same styles plus 100.
+        c->style = xml::valInt(n, "style", 2);
+        if (c->style > 100)
+            c->style -= 100;
+        c->chartArea = spPr(child(n, "spPr"));
+        c->textStyle = txPr(child(n, "txPr"));
+        chart(child(n, "chart"), c);
+    }
+
+private:
+    // <c:chart>
+    void chart(const pugi::xml_node& n, Chart* c)
+    {
+        c->title = title(child(n, "title"));
+        c->autoTitleDeleted = xml::valBool(n, "autoTitleDeleted", false);
+        plotArea(child(n, "plotArea"), c);
+        c->legend = legend(child(n, "legend"));
+        c->plotVisibleOnly = xml::valBool(n, "plotVisOnly", true);
+        c->dispBlanksAs = xml::val(n, "dispBlanksAs", u"gap"_s);
+    }
+
+    // <c:plotArea>
+    void plotArea(const pugi::xml_node& n, Chart* c)
+    {
+        xml::forEachChild(n, [&](const pugi::xml_node& e) {
+            const QString name = QString::fromUtf8(xml::localName(e.name()));
+            if (name == u"catAx" || name == u"valAx" || name == u"dateAx" || name == u"serAx")
+                c->axes.append(axis(e, name));
+            else if (name == u"spPr")
+                c->plotArea = spPr(e);
+            else if (const std::optional<ChartType> type = chartType(name))
+                c->groups.append(group(e, *type));
+        });
+    }
+
+    static std::optional<ChartType> chartType(const QString& name)
+    {
+        static const QHash<QString, ChartType> types = {
+            {u"areaChart"_s, ChartType::Area},       {u"area3DChart"_s, ChartType::Area3D},
+            {u"barChart"_s, ChartType::Bar},         {u"bar3DChart"_s, ChartType::Bar3D},
+            {u"bubbleChart"_s, ChartType::Bubble},   {u"doughnutChart"_s, ChartType::Doughnut},
+            {u"lineChart"_s, ChartType::Line},       {u"line3DChart"_s, ChartType::Line3D},
+            {u"ofPieChart"_s, ChartType::OfPie},     {u"pieChart"_s, ChartType::Pie},
+            {u"pie3DChart"_s, ChartType::Pie3D},     {u"radarChart"_s, ChartType::Radar},
+            {u"scatterChart"_s, ChartType::Scatter}, {u"stockChart"_s, ChartType::Stock},
+            {u"surfaceChart"_s, ChartType::Surface}, {u"surface3DChart"_s, ChartType::Surface3D},
+        };
+        const auto it = types.constFind(name);
+        return it == types.constEnd() ? std::nullopt : std::optional<ChartType>(*it);
+    }
+
+    // <c:barChart>, <c:lineChart>, ...: the elements all chart groups share, plus their own.
+    ChartGroup group(const pugi::xml_node& n, ChartType type)
+    {
+        ChartGroup g;
+        g.type = type;
+        g.barDir = xml::val(n, "barDir") == u"bar" ? BarDir::Bar : BarDir::Col;
+        g.grouping = grouping(xml::val(n, "grouping", type == ChartType::Bar || type == ChartType::Bar3D
+                                                          ? u"clustered"_s
+                                                          : u"standard"_s));
+        g.varyColors = xml::valBool(n, "varyColors", false);
+        g.markers = xml::valBool(n, "marker", type == ChartType::Line);
+        g.gapWidth = xml::valInt(n, "gapWidth", 150);
+        g.overlap = xml::valInt(n, "overlap", 0);
+        g.firstSliceAng = xml::valInt(n, "firstSliceAng", 0);
+        g.holeSize = xml::valInt(n, "holeSize", 50);
+        g.scatterStyle = scatterStyle(xml::val(n, "scatterStyle", u"marker"_s));
+        const QString radar = xml::val(n, "radarStyle", u"marker"_s);
+        g.radarStyle = radar == u"filled" ? RadarStyle::Filled
+                       : radar == u"standard" ? RadarStyle::Standard
+                                               : RadarStyle::Marker;
+        xml::forEachChild(n, [&](const pugi::xml_node& e) {
+            if (is(e, "ser"))
+                g.series.append(ser(e, type));
+            else if (is(e, "axId"))
+                g.axisIds.append(xml::attr(e, "val").as_int(0));
+        });
+        return g;
+    }
+
+    static Grouping grouping(const QString& v)
+    {
+        if (v == u"stacked")
+            return Grouping::Stacked;
+        if (v == u"percentStacked")
+            return Grouping::PercentStacked;
+        if (v == u"clustered")
+            return Grouping::Clustered;
+        return Grouping::Standard;
+    }
+
+    static ScatterStyle scatterStyle(const QString& v)
+    {
+        static const QHash<QString, ScatterStyle> styles = {
+            {u"none"_s, ScatterStyle::None},     {u"line"_s, ScatterStyle::Line},
+            {u"lineMarker"_s, ScatterStyle::LineMarker}, {u"marker"_s, ScatterStyle::Marker},
+            {u"smooth"_s, ScatterStyle::Smooth}, {u"smoothMarker"_s, ScatterStyle::SmoothMarker},
+        };
+        return styles.value(v, ScatterStyle::Marker);
+    }
+
+    // <c:ser>
+    Series ser(const pugi::xml_node& n, ChartType type)
+    {
+        Series s;
+        s.index = xml::valInt(n, "idx", 0);
+        s.order = xml::valInt(n, "order", s.index);
+        s.name = tx(child(n, "tx"));
+        s.style = spPr(child(n, "spPr"));
+        s.marker = marker(child(n, "marker"));
+        s.smooth = xml::valBool(n, "smooth", false);
+        s.explosion = xml::valInt(n, "explosion", 0);
+        const bool xy = type == ChartType::Scatter || type == ChartType::Bubble;
+        s.categories = dataSource(child(n, xy ? "xVal" : "cat"));
+        s.values = dataSource(child(n, xy ? "yVal" : "val"));
+        s.bubbleSizes = dataSource(child(n, "bubbleSize"));
+        return s;
+    }
+
+    // <c:marker><c:symbol val>
+    static MarkerSymbol marker(const pugi::xml_node& n)
+    {
+        static const QHash<QString, MarkerSymbol> symbols = {
+            {u"circle"_s, MarkerSymbol::Circle},     {u"dash"_s, MarkerSymbol::Dash},
+            {u"diamond"_s, MarkerSymbol::Diamond},   {u"dot"_s, MarkerSymbol::Dot},
+            {u"none"_s, MarkerSymbol::None},         {u"picture"_s, MarkerSymbol::Picture},
+            {u"plus"_s, MarkerSymbol::Plus},         {u"square"_s, MarkerSymbol::Square},
+            {u"star"_s, MarkerSymbol::Star},         {u"triangle"_s, MarkerSymbol::Triangle},
+            {u"x"_s, MarkerSymbol::X},
+        };
+        return n ? symbols.value(xml::val(n, "symbol"), MarkerSymbol::Auto) : MarkerSymbol::Auto;
+    }
+
+    // <c:tx>: <c:strRef> or <c:v>
+    DataSource tx(const pugi::xml_node& n)
+    {
+        if (const pugi::xml_node v = child(n, "v")) {
+            DataSource d;
+            d.hasCache = true;
+            d.pointCount = 1;
+            d.text.append(xml::text(v));
+            return d;
+        }
+        return dataSource(n);
+    }
+
+    // <c:cat>, <c:val>, ...: one of <c:numRef>, <c:strRef>, <c:multiLvlStrRef>, <c:numLit>,
+    // <c:strLit>.
+    DataSource dataSource(const pugi::xml_node& n)
+    {
+        DataSource d;
+        xml::forEachChild(n, [&](const pugi::xml_node& ref) {
+            const bool numeric = is(ref, "numRef") || is(ref, "numLit");
+            if (is(ref, "numRef") || is(ref, "strRef") || is(ref, "multiLvlStrRef")) {
+                d.formula = xml::text(child(ref, "f")).trimmed();
+                d.numeric = numeric;
+                const pugi::xml_node cache = is(ref, "multiLvlStrRef")
+                                                 ? child(child(ref, "multiLvlStrCache"), "lvl")
+                                                 : child(ref, numeric ? "numCache" : "strCache");
+                if (cache)
+                    pointCache(cache, numeric, &d);
+            } else if (is(ref, "numLit") || is(ref, "strLit")) {
+                d.numeric = numeric;
+                pointCache(ref, numeric, &d);
+            }
+        });
+        return d;
+    }
+
+    // <c:numCache>, <c:strCache>, <c:lvl>, or a literal: <c:formatCode>, <c:ptCount>, <c:pt idx><c:v>
+    static void pointCache(const pugi::xml_node& n, bool numeric, DataSource* d)
+    {
+        d->hasCache = true;
+        d->formatCode = xml::text(child(n, "formatCode"));
+        int count = xml::valInt(n, "ptCount", 0);
+        QList<std::pair<int, QString>> points;
+        xml::forEachChild(n, [&](const pugi::xml_node& pt) {
+            if (is(pt, "pt"))
+                points.append({xml::attr(pt, "idx").as_int(-1), xml::text(child(pt, "v"))});
+        });
+        for (const auto& p : points)
+            count = std::max(count, p.first + 1);
+        // A cache claims its own size; never trust it beyond the number of points it holds by much.
+        count = std::clamp(count, 0, int(points.size()) + 100000);
+        d->pointCount = count;
+        d->text = QStringList(count, QString());
+        d->numbers = QList<std::optional<double>>(count);
+        for (const auto& [idx, value] : points) {
+            if (idx < 0 || idx >= count)
+                continue;
+            d->text[idx] = value;
+            bool ok = false;
+            const double v = value.toDouble(&ok);
+            if (ok && numeric)
+                d->numbers[idx] = v;
+        }
+    }
+
+    // <c:title>: <c:tx><c:rich> or <c:tx><c:strRef>, <c:overlay>, <c:txPr>
+    Title title(const pugi::xml_node& n)
+    {
+        Title t;
+        if (!n)
+            return t;
+        t.present = true;
+        t.overlay = xml::valBool(n, "overlay", false);
+        const pugi::xml_node text = child(n, "tx");
+        if (const pugi::xml_node rich = child(text, "rich")) {
+            t.text = richText(rich);
+            t.textStyle = txPr(rich);
+            const pugi::xml_node firstRun = child(child(rich, "p"), "r");
+            mergeRunProperties(child(firstRun, "rPr"), &t.textStyle);
+        } else if (text) {
+            t.text = tx(text).text.join(u' ');
+            t.textStyle = txPr(child(n, "txPr"));
+        } else {
+            t.textStyle = txPr(child(n, "txPr"));
+        }
+        return t;
+    }
+
+    // <c:rich>: paragraphs <a:p> of runs <a:r><a:t> and fields <a:fld><a:t>
+    static QString richText(const pugi::xml_node& rich)
+    {
+        QStringList paragraphs;
+        xml::forEachChild(rich, [&](const pugi::xml_node& p) {
+            if (!is(p, "p"))
+                return;
+            QString line;
+            xml::forEachChild(p, [&](const pugi::xml_node& r) {
+                if (is(r, "r") || is(r, "fld"))
+                    line += xml::text(child(r, "t"));
+            });
+            paragraphs.append(line);
+        });
+        return paragraphs.join(u'\n');
+    }
+
+    // <c:legend>
+    Legend legend(const pugi::xml_node& n)
+    {
+        Legend l;
+        if (!n)
+            return l;
+        l.present = true;
+        static const QHash<QString, LegendPos> positions = {
+            {u"b"_s, LegendPos::B}, {u"tr"_s, LegendPos::Tr}, {u"l"_s, LegendPos::L},
+            {u"r"_s, LegendPos::R}, {u"t"_s, LegendPos::T},
+        };
+        l.pos = positions.value(xml::val(n, "legendPos", u"r"_s), LegendPos::R);
+        l.overlay = xml::valBool(n, "overlay", false);
+        l.textStyle = txPr(child(n, "txPr"));
+        // <c:legendEntry><c:idx/><c:delete/>
+        xml::forEachChild(n, [&](const pugi::xml_node& e) {
+            if (is(e, "legendEntry") && xml::valBool(e, "delete", false))
+                l.deletedEntries.append(xml::valInt(e, "idx", -1));
+        });
+        return l;
+    }
+
+    // <c:catAx>, <c:valAx>, <c:dateAx>, <c:serAx>
+    Axis axis(const pugi::xml_node& n, const QString& name)
+    {
+        Axis a;
+        a.kind = name == u"catAx" ? Axis::Kind::Cat
+                 : name == u"dateAx" ? Axis::Kind::Date
+                 : name == u"serAx" ? Axis::Kind::Ser
+                                    : Axis::Kind::Val;
+        a.id = xml::valInt(n, "axId", 0);
+        a.crossAx = xml::valInt(n, "crossAx", 0);
+        a.deleted = xml::valBool(n, "delete", false);
+        static const QHash<QString, AxPos> positions = {
+            {u"b"_s, AxPos::B}, {u"l"_s, AxPos::L}, {u"r"_s, AxPos::R}, {u"t"_s, AxPos::T}};
+        a.pos = positions.value(xml::val(n, "axPos", u"b"_s), AxPos::B);
+        scaling(child(n, "scaling"), &a);
+        if (const pugi::xml_node u = child(n, "majorUnit"))
+            a.majorUnit = xml::attr(u, "val").as_double(0);
+        if (a.majorUnit && *a.majorUnit <= 0)
+            a.majorUnit.reset();
+        const pugi::xml_node numFmt = child(n, "numFmt");
+        a.formatCode = xml::str(xml::attr(numFmt, "formatCode"));
+        a.sourceLinked = !numFmt || xml::attr(numFmt, "sourceLinked").as_bool(false);
+        a.majorGridlines = bool(child(n, "majorGridlines"));
+        a.minorGridlines = bool(child(n, "minorGridlines"));
+        static const QHash<QString, TickLblPos> labelPositions = {{u"high"_s, TickLblPos::High},
+                                                                  {u"low"_s, TickLblPos::Low},
+                                                                  {u"nextTo"_s, TickLblPos::NextTo},
+                                                                  {u"none"_s, TickLblPos::None}};
+        a.tickLblPos = labelPositions.value(xml::val(n, "tickLblPos", u"nextTo"_s), TickLblPos::NextTo);
+        const QString crosses = xml::val(n, "crosses", u"autoZero"_s);
+        a.crosses = crosses == u"max" ? Crosses::Max : crosses == u"min" ? Crosses::Min : Crosses::AutoZero;
+        if (const pugi::xml_node at = child(n, "crossesAt"))
+            a.crossesAt = xml::attr(at, "val").as_double(0);
+        a.crossBetween = xml::val(n, "crossBetween", u"between"_s) == u"between";
+        const Title t = title(child(n, "title"));
+        a.title = t.present && t.text.isEmpty() ? u"Axis Title"_s : t.text;
+        a.textStyle = txPr(child(n, "txPr"));
+        a.line = spPr(child(n, "spPr"));
+        return a;
+    }
+
+    // <c:scaling><c:orientation/><c:logBase/><c:max/><c:min/>
+    static void scaling(const pugi::xml_node& n, Axis* a)
+    {
+        a->orientation = xml::val(n, "orientation") == u"maxMin" ? Orientation::MaxMin : Orientation::MinMax;
+        a->logBase = xml::valDouble(n, "logBase", 0);
+        if (a->logBase < 2 || a->logBase > 1000)
+            a->logBase = 0;
+        if (const pugi::xml_node m = child(n, "max"))
+            a->max = xml::attr(m, "val").as_double(0);
+        if (const pugi::xml_node m = child(n, "min"))
+            a->min = xml::attr(m, "val").as_double(0);
+    }
+
+    // <c:spPr>: fill (<a:solidFill>, <a:gradFill>, <a:pattFill>, <a:noFill>) and <a:ln>
+    ShapeStyle spPr(const pugi::xml_node& n)
+    {
+        ShapeStyle s;
+        xml::forEachChild(n, [&](const pugi::xml_node& e) {
+            if (is(e, "noFill"))
+                s.noFill = true;
+            else if (is(e, "solidFill"))
+                s.fill = color(e);
+            else if (is(e, "gradFill"))
+                s.fill = color(child(child(e, "gsLst"), "gs"));
+            else if (is(e, "pattFill"))
+                s.fill = color(child(e, "fgClr"));
+            else if (is(e, "ln"))
+                ln(e, &s);
+        });
+        if (s.fill && !s.fill->isValid())
+            s.fill.reset();
+        return s;
+    }
+
+    // <a:ln w><a:noFill/>|<a:solidFill/>
+    void ln(const pugi::xml_node& n, ShapeStyle* s)
+    {
+        if (const pugi::xml_attribute w = xml::attr(n, "w"))
+            s->lineWidth = w.as_double(0) / 12700.0;
+        if (child(n, "noFill"))
+            s->noLine = true;
+        if (const pugi::xml_node fill = child(n, "solidFill")) {
+            const QColor c = color(fill);
+            if (c.isValid())
+                s->line = c;
+        }
+    }
+
+    // The colour element inside \a parent: <a:srgbClr>, <a:schemeClr>, <a:sysClr>, <a:prstClr>,
+    // <a:scrgbClr> or <a:hslClr>, with its transforms.
+    QColor color(const pugi::xml_node& parent)
+    {
+        QColor c;
+        pugi::xml_node element;
+        xml::forEachChild(parent, [&](const pugi::xml_node& e) {
+            if (element)
+                return;
+            const QString name = QString::fromUtf8(xml::localName(e.name()));
+            const QString v = xml::str(xml::attr(e, "val"));
+            if (name == u"srgbClr")
+                c = QColor(u"#"_s + v);
+            else if (name == u"schemeClr")
+                c = m_theme.color(v == u"phClr" ? u"accent1"_s : v);
+            else if (name == u"sysClr")
+                c = QColor(u"#"_s + xml::str(xml::attr(e, "lastClr")));
+            else if (name == u"prstClr")
+                c = QColor(v);
+            else if (name == u"scrgbClr")
+                c = QColor::fromRgbF(float(xml::attr(e, "r").as_double(0) / 100000),
+                                     float(xml::attr(e, "g").as_double(0) / 100000),
+                                     float(xml::attr(e, "b").as_double(0) / 100000));
+            else if (name == u"hslClr")
+                c = QColor::fromHslF(float(xml::attr(e, "hue").as_double(0) / 21600000),
+                                     float(xml::attr(e, "sat").as_double(0) / 100000),
+                                     float(xml::attr(e, "lum").as_double(0) / 100000));
+            else
+                return;
+            element = e;
+        });
+        if (!c.isValid())
+            return c;
+        return transformed(c, element);
+    }
+
+    // <a:lumMod>, <a:lumOff>, <a:tint>, <a:shade>, <a:alpha>
+    static QColor transformed(QColor c, const pugi::xml_node& element)
+    {
+        double mod = 1, off = 0;
+        bool lum = false;
+        xml::forEachChild(element, [&](const pugi::xml_node& t) {
+            const double v = xml::attr(t, "val").as_double(100000) / 100000.0;
+            if (is(t, "lumMod")) {
+                mod = v;
+                lum = true;
+            } else if (is(t, "lumOff")) {
+                off = v;
+                lum = true;
+            } else if (is(t, "tint")) {
+                c = tint(c, v);
+            } else if (is(t, "shade")) {
+                c = shade(c, v);
+            } else if (is(t, "alpha")) {
+                c.setAlphaF(float(std::clamp(v, 0.0, 1.0)));
+            }
+        });
+        return lum ? lumModOff(c, mod, off) : c;
+    }
+
+    // <c:txPr>/<c:rich>: <a:p><a:pPr><a:defRPr sz b i><a:solidFill/><a:latin typeface/>
+    TextStyle txPr(const pugi::xml_node& n)
+    {
+        TextStyle t;
+        mergeRunProperties(child(child(child(n, "p"), "pPr"), "defRPr"), &t);
+        return t;
+    }
+
+    // <a:defRPr> or <a:rPr>
+    void mergeRunProperties(const pugi::xml_node& r, TextStyle* t)
+    {
+        if (!r)
+            return;
+        if (const pugi::xml_attribute sz = xml::attr(r, "sz"))
+            t->size = sz.as_double(1100) / 100.0;
+        if (const pugi::xml_attribute b = xml::attr(r, "b"))
+            t->bold = b.as_bool(false);
+        if (const pugi::xml_attribute i = xml::attr(r, "i"))
+            t->italic = i.as_bool(false);
+        if (const pugi::xml_node fill = child(r, "solidFill")) {
+            const QColor c = color(fill);
+            if (c.isValid())
+                t->color = c;
+        }
+        const QString face = xml::str(xml::attr(child(r, "latin"), "typeface"));
+        if (!face.isEmpty() && !face.startsWith(u'+'))
+            t->family = face;
+    }
+
+    const Theme& m_theme;
+};
+
+} // namespace
+
+const Axis* Chart::axis(int id) const
+{
+    for (const Axis& a : axes)
+        if (a.id == id)
+            return &a;
+    return nullptr;
+}
+
+QString chartTypeName(ChartType type)
+{
+    switch (type) {
+    case ChartType::Area: return u"areaChart"_s;
+    case ChartType::Area3D: return u"area3DChart"_s;
+    case ChartType::Bar: return u"barChart"_s;
+    case ChartType::Bar3D: return u"bar3DChart"_s;
+    case ChartType::Bubble: return u"bubbleChart"_s;
+    case ChartType::Doughnut: return u"doughnutChart"_s;
+    case ChartType::Line: return u"lineChart"_s;
+    case ChartType::Line3D: return u"line3DChart"_s;
+    case ChartType::OfPie: return u"ofPieChart"_s;
+    case ChartType::Pie: return u"pieChart"_s;
+    case ChartType::Pie3D: return u"pie3DChart"_s;
+    case ChartType::Radar: return u"radarChart"_s;
+    case ChartType::Scatter: return u"scatterChart"_s;
+    case ChartType::Stock: return u"stockChart"_s;
+    case ChartType::Surface: return u"surfaceChart"_s;
+    case ChartType::Surface3D: return u"surface3DChart"_s;
+    }
+    return {};
+}
+
+QStringList Chart::typeNames() const
+{
+    QStringList names;
+    for (const ChartGroup& g : groups)
+        names.append(u"c:"_s + chartTypeName(g.type));
+    return names;
+}
+
+bool parseChartPart(const QByteArray& data, const QString& partName, const Theme& theme, Chart* chart,
+                    QString* error)
+{
+    pugi::xml_document doc;
+    if (!xml::parse(data, partName, &doc, error))
+        return false;
+    const pugi::xml_node root = doc.document_element();
+    if (!xml::is(root, "chartSpace")) {
+        *error = u"part %1 is not a chart"_s.arg(partName);
+        return false;
+    }
+    ChartReader(theme).chartSpace(root, chart);
+    return true;
+}
+
+bool readChartPart(ZipPackage& package, const QString& partName, const Theme& theme, Chart* chart, QString* error)
+{
+    QByteArray data;
+    return package.read(partName, &data, error) && parseChartPart(data, partName, theme, chart, error);
+}
+
+} // namespace plotvane::engine

@@ -1,0 +1,456 @@
+#include "engine/ChartRenderer.h"
+
+#include "engine/ChartAxis.h"
+#include "engine/ChartLayout.h"
+#include "engine/ChartStyle.h"
+#include "engine/NumberFormat.h"
+#include "engine/SeriesPainter.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <list>
+#include <map>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace plotvane::engine {
+
+namespace {
+
+constexpr double TitleSize = 18;  // points, bold: the automatic chart title
+constexpr double TextSize = 10;   // points: labels and legend
+constexpr double AxisTitleGap = 4;
+
+enum class Family { Cartesian, Pie, Unsupported };
+
+Family familyOf(ChartType type)
+{
+    switch (type) {
+    case ChartType::Pie:
+    case ChartType::Pie3D:
+    case ChartType::Doughnut:
+    case ChartType::OfPie:
+        return Family::Pie;
+    case ChartType::Radar:
+    case ChartType::Surface:
+    case ChartType::Surface3D:
+        return Family::Unsupported;
+    default:
+        return Family::Cartesian;
+    }
+}
+
+bool isXY(ChartType t) { return t == ChartType::Scatter || t == ChartType::Bubble; }
+
+// The text of the chart title, or empty when there is none: its own text, else the automatic
+// title (the series name of a one-series chart, "Chart Title" otherwise).
+QString titleText(const Chart& chart)
+{
+    int seriesCount = 0;
+    const Series* only = nullptr;
+    for (const ChartGroup& g : chart.groups)
+        for (const Series& s : g.series) {
+            ++seriesCount;
+            only = &s;
+        }
+    if (chart.title.present)
+        return !chart.title.text.isEmpty() ? chart.title.text
+               : seriesCount == 1 && !only->title().isEmpty() ? only->title()
+                                                              : u"Chart Title"_s;
+    if (!chart.autoTitleDeleted && seriesCount == 1 && !only->title().isEmpty())
+        return only->title();
+    return {};
+}
+
+// Everything drawing one chart needs, shared by the steps below.
+class Renderer
+{
+public:
+    Renderer(QPainter* painter, const QRectF& rect, const Chart& chart, Issues* issues, const QString& location)
+        : m_painter(painter), m_rect(rect), m_chart(chart), m_style(chart), m_issues(issues), m_location(location)
+    {
+    }
+
+    void run()
+    {
+        m_painter->save();
+        m_painter->setClipRect(m_rect);
+        paintBackground();
+        reportApproximations();
+
+        const QString title = titleText(m_chart);
+        const QFont titleFont = m_style.font(m_chart.title.textStyle, TitleSize, true);
+        QSizeF titleSize;
+        if (!title.isEmpty())
+            titleSize = QFontMetricsF(titleFont)
+                            .boundingRect(QRectF(0, 0, m_rect.width() * 0.8, m_rect.height() / 2),
+                                          Qt::AlignCenter | Qt::TextWordWrap, title)
+                            .size();
+        std::unique_ptr<LegendBox> legend;
+        if (m_chart.legend.present) {
+            const bool horizontal = m_chart.legend.pos == LegendPos::T || m_chart.legend.pos == LegendPos::B;
+            legend = std::make_unique<LegendBox>(legendEntries(m_chart, m_style),
+                                                 m_style.font(m_chart.legend.textStyle, TextSize), horizontal,
+                                                 horizontal ? m_rect.width() - 20 : m_rect.width() / 3);
+        }
+        const ChartLayout layout = ChartLayout::place(m_rect, titleSize, m_chart.title.overlay,
+                                                      legend ? legend->size() : QSizeF(), m_chart.legend.pos,
+                                                      m_chart.legend.overlay);
+        paintPlot(layout.plot);
+        if (legend)
+            legend->paint(m_painter, layout.legend.topLeft(), m_style.color(m_chart.legend.textStyle));
+        if (!title.isEmpty()) {
+            m_painter->setFont(titleFont);
+            m_painter->setPen(m_style.color(m_chart.title.textStyle));
+            m_painter->drawText(layout.title, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextDontClip, title);
+        }
+        m_painter->restore();
+    }
+
+private:
+    void issue(Issue::Severity severity, const QString& text)
+    {
+        if (m_issues)
+            m_issues->append({severity, m_location.isEmpty() ? text : m_location + u": "_s + text});
+    }
+
+    void paintBackground()
+    {
+        const ShapeStyle& area = m_chart.chartArea;
+        if (!area.noFill)
+            m_painter->fillRect(m_rect, area.fill ? *area.fill : QColor(Qt::white));
+        if (!area.noLine) {
+            m_painter->setPen(QPen(area.line ? *area.line : m_style.chartBorderColor(), 1));
+            m_painter->setBrush(Qt::NoBrush);
+            m_painter->drawRect(m_rect.adjusted(0.5, 0.5, -0.5, -0.5));
+        }
+    }
+
+    void reportApproximations()
+    {
+        for (const ChartGroup& g : m_chart.groups) {
+            const QString name = chartTypeName(g.type);
+            switch (g.type) {
+            case ChartType::Bar3D:
+            case ChartType::Line3D:
+            case ChartType::Area3D:
+            case ChartType::Pie3D:
+                issue(Issue::Severity::Info, u"the 3-D chart (%1) is drawn in its 2-D form"_s.arg(name));
+                break;
+            case ChartType::OfPie:
+                issue(Issue::Severity::Warning, u"the pie of pie or bar of pie chart is drawn as a plain pie"_s);
+                break;
+            case ChartType::Stock:
+                issue(Issue::Severity::Info, u"the stock chart is drawn as lines and markers, without "
+                                             "high-low lines or up/down bars"_s);
+                break;
+            default:
+                if (familyOf(g.type) == Family::Unsupported)
+                    issue(Issue::Severity::Warning,
+                          u"the chart type %1 cannot be drawn yet; the image shows only its title and legend"_s.arg(name));
+                break;
+            }
+        }
+    }
+
+    void paintPlot(const QRectF& area)
+    {
+        if (m_chart.groups.isEmpty())
+            return;
+        const Family family = familyOf(m_chart.groups.first().type);
+        if (family == Family::Unsupported) {
+            paintNotice(area, chartTypeName(m_chart.groups.first().type));
+            return;
+        }
+        if (family == Family::Pie) {
+            const double side = std::min(area.width(), area.height());
+            const QRectF square(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
+            paintPie(m_painter, m_chart.groups.first(), square.adjusted(4, 4, -4, -4), m_style);
+            return;
+        }
+        paintCartesian(area);
+    }
+
+    void paintNotice(const QRectF& area, const QString& typeName)
+    {
+        m_painter->save();
+        m_painter->setPen(QColor(0x80, 0x80, 0x80));
+        m_painter->setFont(m_style.font({}, TextSize));
+        m_painter->drawText(area, Qt::AlignCenter | Qt::TextWordWrap,
+                            u"This chart type (%1) cannot be drawn yet."_s.arg(typeName));
+        m_painter->restore();
+    }
+
+    // The axes of group \a g: key (categories, or x) and value (or y).
+    std::pair<ChartAxis*, ChartAxis*> axesOf(const ChartGroup& g)
+    {
+        QList<ChartAxis*> found;
+        for (const int id : g.axisIds) {
+            const auto it = m_axes.find(id);
+            if (it != m_axes.end() && it->second->model().kind != Axis::Kind::Ser)
+                found.append(it->second.get());
+        }
+        if (found.size() < 2)
+            return {defaultAxis(0), defaultAxis(1)};
+        ChartAxis* a = found[0];
+        ChartAxis* b = found[1];
+        if (isXY(g.type))
+            return a->horizontal() || !b->horizontal() ? std::make_pair(a, b) : std::make_pair(b, a);
+        return a->model().kind != Axis::Kind::Val ? std::make_pair(a, b) : std::make_pair(b, a);
+    }
+
+    // Axes for a group whose own are missing: categories along the bottom, values on the left.
+    ChartAxis* defaultAxis(int which)
+    {
+        const int id = -1 - which;
+        if (!m_axes.count(id)) {
+            Axis& a = m_ownAxes.emplace_back();
+            a.id = id;
+            a.kind = which == 0 ? Axis::Kind::Cat : Axis::Kind::Val;
+            a.pos = which == 0 ? AxPos::B : AxPos::L;
+            a.majorGridlines = which == 1;
+            m_axes[id] = std::make_unique<ChartAxis>(a, m_style);
+        }
+        return m_axes[id].get();
+    }
+
+    void paintCartesian(const QRectF& area)
+    {
+        for (const Axis& a : m_chart.axes)
+            m_axes[a.id] = std::make_unique<ChartAxis>(a, m_style);
+
+        struct Plotted
+        {
+            const ChartGroup* group;
+            GroupValues values;
+            ChartAxis* key;
+            ChartAxis* value;
+        };
+        std::vector<Plotted> plotted;
+        for (const ChartGroup& g : m_chart.groups) {
+            if (familyOf(g.type) != Family::Cartesian)
+                continue;
+            const auto [key, value] = axesOf(g);
+            plotted.push_back({&g, GroupValues::of(g), key, value});
+        }
+
+        // Ranges of each value axis over the groups that use it; category labels of key axes.
+        std::map<ChartAxis*, std::pair<double, double>> ranges;
+        std::map<ChartAxis*, QString> formats;
+        auto widen = [&](ChartAxis* axis, double lo, double hi) {
+            auto [it, inserted] = ranges.try_emplace(axis, lo, hi);
+            if (!inserted)
+                it->second = {std::min(it->second.first, lo), std::max(it->second.second, hi)};
+        };
+        for (Plotted& p : plotted) {
+            const ChartGroup& g = *p.group;
+            if (isXY(g.type)) {
+                for (const Series& s : g.series)
+                    for (int i = 0; i < s.values.numbers.size(); ++i) {
+                        if (!s.values.numbers[i])
+                            continue;
+                        widen(p.key, scatterX(s, i), scatterX(s, i));
+                        widen(p.value, *s.values.numbers[i], *s.values.numbers[i]);
+                    }
+                if (!g.series.isEmpty()) {
+                    formats.try_emplace(p.key, g.series.first().categories.formatCode);
+                    formats.try_emplace(p.value, g.series.first().values.formatCode);
+                }
+                continue;
+            }
+            const auto [lo, hi] = p.values.range();
+            widen(p.value, lo, hi);
+            formats.try_emplace(p.value, g.grouping == Grouping::PercentStacked ? u"0%"_s
+                                         : g.series.isEmpty()                    ? QString()
+                                                                                 : g.series.first().values.formatCode);
+            const bool between = g.type == ChartType::Bar || g.type == ChartType::Bar3D
+                                 || p.key->model().crossBetween || m_axes.size() < 2;
+            p.key->setCategories(categoryLabels(g, p.values.categoryCount), between);
+        }
+
+        // Scales are chosen for the plot size, which the labels they produce reduce: a first
+        // pass sizes the labels, a second fixes the scales for the final plot rectangle.
+        auto setScales = [&](const QRectF& plot) {
+            for (auto& [axis, range] : ranges) {
+                const Axis& m = axis->model();
+                const double length = axis->horizontal() ? plot.width() : plot.height();
+                const double per = axis->horizontal() ? 70.0 : QFontMetricsF(axis->font()).height() * 2.2;
+                const int maxIntervals = std::clamp(int(length / per), 2, 10);
+                ScaleConstraints c{m.min, m.max, m.majorUnit, m.logBase};
+                AxisScale scale = autoScale(range.first, range.second, maxIntervals, c);
+                const QString format = !m.sourceLinked && !m.formatCode.isEmpty() ? m.formatCode : formats[axis];
+                axis->setScale(scale, format == u"General"_s ? QString() : format);
+            }
+        };
+        QRectF plot = area;
+        setScales(plot);
+        for (const auto& [id, axis] : m_axes) {
+            if (!used(axis.get(), plotted))
+                continue;
+            double depth = axis->labelDepth();
+            if (!axis->model().deleted && !axis->model().title.isEmpty())
+                depth += QFontMetricsF(m_style.font(axis->model().textStyle, TextSize, true)).height() + AxisTitleGap;
+            switch (axis->model().pos) {
+            case AxPos::B: plot.setBottom(plot.bottom() - depth); break;
+            case AxPos::T: plot.setTop(plot.top() + depth); break;
+            case AxPos::L: plot.setLeft(plot.left() + depth); break;
+            case AxPos::R: plot.setRight(plot.right() - depth); break;
+            }
+        }
+        if (plot.width() < 4 || plot.height() < 4)
+            plot = area;
+        setScales(plot);
+        for (const auto& [id, axis] : m_axes) {
+            if (axis->horizontal())
+                axis->setPixelRange(plot.left(), plot.right());
+            else
+                axis->setPixelRange(plot.bottom(), plot.top());
+        }
+
+        // Layers, back to front: plot area, gridlines, series, axes.
+        const ShapeStyle& plotArea = m_chart.plotArea;
+        if (plotArea.fill && !plotArea.noFill)
+            m_painter->fillRect(plot, *plotArea.fill);
+        for (const auto& [id, axis] : m_axes)
+            if (used(axis.get(), plotted))
+                axis->drawGridlines(m_painter, plot);
+        if (plotArea.line && !plotArea.noLine) {
+            m_painter->setPen(QPen(*plotArea.line, 1));
+            m_painter->setBrush(Qt::NoBrush);
+            m_painter->drawRect(plot);
+        }
+        m_painter->save();
+        m_painter->setClipRect(plot.adjusted(-4, -4, 4, 4));
+        const bool gaps = m_chart.dispBlanksAs == u"gap"_s;
+        for (const int pass : {0, 1, 2}) { // areas, then bars, then lines and points
+            for (const Plotted& p : plotted) {
+                const ChartType t = p.group->type;
+                const bool area = t == ChartType::Area || t == ChartType::Area3D;
+                const bool bar = t == ChartType::Bar || t == ChartType::Bar3D;
+                if (pass == 0 && area)
+                    paintAreas(m_painter, *p.group, p.values, *p.key, *p.value, m_style);
+                else if (pass == 1 && bar)
+                    paintBars(m_painter, *p.group, p.values, *p.key, *p.value, m_style);
+                else if (pass == 2 && isXY(t))
+                    paintScatter(m_painter, *p.group, *p.key, *p.value, m_style);
+                else if (pass == 2 && !area && !bar)
+                    paintLines(m_painter, *p.group, p.values, *p.key, *p.value, m_style, gaps);
+            }
+        }
+        m_painter->restore();
+        for (const auto& [id, axis] : m_axes) {
+            if (!used(axis.get(), plotted))
+                continue;
+            axis->draw(m_painter, plot, axisPosition(*axis, plot, plotted));
+            paintAxisTitle(*axis, plot);
+        }
+    }
+
+    static bool used(const ChartAxis* axis, const auto& plotted)
+    {
+        for (const auto& p : plotted)
+            if (p.key == axis || p.value == axis)
+                return true;
+        return false;
+    }
+
+    // A category axis sits where its value axis crosses it (at zero); any other axis at the
+    // plot area's edge on its side.
+    double axisPosition(const ChartAxis& axis, const QRectF& plot, const auto& plotted) const
+    {
+        if (axis.isCategory()) {
+            for (const auto& p : plotted)
+                if (p.key == &axis)
+                    return p.value->crossingPixel();
+        }
+        switch (axis.model().pos) {
+        case AxPos::B: return plot.bottom();
+        case AxPos::T: return plot.top();
+        case AxPos::L: return plot.left();
+        case AxPos::R: return plot.right();
+        }
+        return plot.bottom();
+    }
+
+    void paintAxisTitle(const ChartAxis& axis, const QRectF& plot)
+    {
+        const Axis& m = axis.model();
+        if (m.deleted || m.title.isEmpty())
+            return;
+        const QFont font = m_style.font(m.textStyle, TextSize, true);
+        const double h = QFontMetricsF(font).height();
+        const double depth = axis.labelDepth() + AxisTitleGap;
+        m_painter->save();
+        m_painter->setFont(font);
+        m_painter->setPen(m_style.color(m.textStyle));
+        switch (m.pos) {
+        case AxPos::B:
+            m_painter->drawText(QRectF(plot.left(), plot.bottom() + depth, plot.width(), h), Qt::AlignCenter, m.title);
+            break;
+        case AxPos::T:
+            m_painter->drawText(QRectF(plot.left(), plot.top() - depth - h, plot.width(), h), Qt::AlignCenter, m.title);
+            break;
+        case AxPos::L:
+        case AxPos::R: {
+            const double x = m.pos == AxPos::L ? plot.left() - depth - h / 2 : plot.right() + depth + h / 2;
+            m_painter->translate(x, plot.center().y());
+            m_painter->rotate(m.pos == AxPos::L ? -90 : 90);
+            m_painter->drawText(QRectF(-plot.height() / 2, -h / 2, plot.height(), h), Qt::AlignCenter, m.title);
+            break;
+        }
+        }
+        m_painter->restore();
+    }
+
+    static QStringList categoryLabels(const ChartGroup& g, int count)
+    {
+        const Series* withCategories = nullptr;
+        for (const Series& s : g.series)
+            if (s.categories.pointCount > 0) {
+                withCategories = &s;
+                break;
+            }
+        QStringList labels;
+        for (int i = 0; i < count; ++i) {
+            if (!withCategories || i >= withCategories->categories.pointCount) {
+                labels.append(QString::number(i + 1));
+                continue;
+            }
+            const DataSource& c = withCategories->categories;
+            labels.append(c.numeric && i < c.numbers.size() && c.numbers[i] ? formatNumber(*c.numbers[i], c.formatCode)
+                                                                             : c.text.value(i));
+        }
+        return labels;
+    }
+
+    QPainter* m_painter;
+    QRectF m_rect;
+    const Chart& m_chart;
+    ChartStyle m_style;
+    Issues* m_issues;
+    QString m_location;
+    std::map<int, std::unique_ptr<ChartAxis>> m_axes;
+    std::list<Axis> m_ownAxes;
+};
+
+} // namespace
+
+void renderChart(QPainter* painter, const QRectF& rect, const Chart& chart, Issues* issues, const QString& location)
+{
+    Renderer(painter, rect, chart, issues, location).run();
+}
+
+QImage renderChartImage(const Chart& chart, const QSize& size, Issues* issues, const QString& location)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    renderChart(&painter, QRectF(QPointF(0, 0), QSizeF(size)), chart, issues, location);
+    return image;
+}
+
+} // namespace plotvane::engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/ChartModel.h"
+
+#include <QColor>
+#include <QFont>
+
+namespace plotvane::engine {
+
+/// The automatic look of a chart: what its chart style (<c:style>, 1 to 48) and the workbook
+/// theme give to everything the chart part leaves unset.
+class ChartStyle
+{
+public:
+    explicit ChartStyle(const Chart& chart);
+
+    /// Returns the automatic fill of series (or, for varied colours, point) \a index of
+    /// \a count: the theme's accents in turn with darker and lighter rounds for styles 2, 10, ...;
+    /// shades of one accent for the monochrome styles; greys for styles 1, 9, ...
+    QColor seriesColor(int index, int count) const;
+
+    /// Returns the colour of text that sets none.
+    QColor textColor() const;
+    QColor gridlineColor() const;
+    QColor axisLineColor() const;
+    QColor chartBorderColor() const;
+
+    /// Returns the font for \a style, with \a defaultSize points and boldness where it sets none.
+    QFont font(const TextStyle& style, double defaultSize, bool defaultBold = false) const;
+    /// Returns the colour for \a style, or textColor().
+    QColor color(const TextStyle& style) const;
+
+private:
+    const Chart& m_chart;
+};
+
+/// Returns the fill of \a series in \a style (its own, or the automatic colour of its index).
+QColor seriesFill(const ChartStyle& style, const Series& series, int seriesCount);
+/// Returns the line colour of \a series: its own line, its own fill, or the automatic colour.
+QColor seriesLine(const ChartStyle& style, const Series& series, int seriesCount);
+
+} // namespace plotvane::engine

@@ -1,0 +1,406 @@
+#include "engine/SeriesPainter.h"
+
+#include "engine/ChartAxis.h"
+#include "engine/ChartStyle.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace plotvane::engine {
+
+namespace {
+
+constexpr double DefaultLineWidth = 2.25 * 96 / 72; // Excel's automatic series line, in pixels
+constexpr double MarkerSize = 7;
+
+// A point of a group: category (or x) \a k on the key axis, value \a v on the value axis.
+QPointF point(const ChartAxis& key, const ChartAxis& value, double k, double v)
+{
+    const double kp = key.coordToPixel(k);
+    const double vp = value.coordToPixel(v);
+    return key.horizontal() ? QPointF(kp, vp) : QPointF(vp, kp);
+}
+
+QList<const Series*> plottingOrder(const ChartGroup& group)
+{
+    QList<const Series*> out;
+    for (const Series& s : group.series)
+        out.append(&s);
+    std::stable_sort(out.begin(), out.end(), [](const Series* a, const Series* b) { return a->order < b->order; });
+    return out;
+}
+
+double lineWidth(const Series& s)
+{
+    return s.style.lineWidth > 0 ? std::max(0.75, s.style.lineWidth * 96 / 72) : DefaultLineWidth;
+}
+
+// A smooth curve through \a points (Catmull-Rom segments as cubic Béziers).
+QPainterPath smoothPath(const QList<QPointF>& points)
+{
+    QPainterPath path(points.first());
+    for (qsizetype i = 0; i + 1 < points.size(); ++i) {
+        const QPointF p0 = points[std::max<qsizetype>(0, i - 1)];
+        const QPointF p1 = points[i];
+        const QPointF p2 = points[i + 1];
+        const QPointF p3 = points[std::min(points.size() - 1, i + 2)];
+        path.cubicTo(p1 + (p2 - p0) / 6, p2 - (p3 - p1) / 6, p2);
+    }
+    return path;
+}
+
+void strokeRun(QPainter* painter, const QList<QPointF>& run, bool smooth)
+{
+    if (run.size() < 2)
+        return;
+    if (smooth)
+        painter->drawPath(smoothPath(run));
+    else
+        painter->drawPolyline(run.constData(), int(run.size()));
+}
+
+} // namespace
+
+GroupValues GroupValues::of(const ChartGroup& group)
+{
+    GroupValues out;
+    out.series = plottingOrder(group);
+    for (const Series* s : out.series)
+        out.categoryCount = std::max({out.categoryCount, s->values.pointCount, s->categories.pointCount});
+    const bool stacked = group.grouping == Grouping::Stacked || group.grouping == Grouping::PercentStacked;
+    const bool percent = group.grouping == Grouping::PercentStacked;
+    QList<double> positive(out.categoryCount, 0.0);
+    QList<double> negative(out.categoryCount, 0.0);
+    QList<double> total(out.categoryCount, 0.0);
+    for (const Series* s : out.series)
+        for (int i = 0; i < out.categoryCount && i < s->values.numbers.size(); ++i)
+            if (s->values.numbers[i])
+                total[i] += std::abs(*s->values.numbers[i]);
+    for (const Series* s : out.series) {
+        QList<std::optional<std::pair<double, double>>> row(out.categoryCount);
+        for (int i = 0; i < out.categoryCount; ++i) {
+            if (i >= s->values.numbers.size() || !s->values.numbers[i])
+                continue;
+            double v = *s->values.numbers[i];
+            if (percent)
+                v = total[i] > 0 ? v / total[i] : 0;
+            if (!stacked) {
+                row[i] = std::make_pair(0.0, v);
+            } else if (v >= 0) {
+                row[i] = std::make_pair(positive[i], positive[i] + v);
+                positive[i] += v;
+            } else {
+                row[i] = std::make_pair(negative[i], negative[i] + v);
+                negative[i] += v;
+            }
+        }
+        out.spans.append(row);
+    }
+    return out;
+}
+
+std::pair<double, double> GroupValues::range() const
+{
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -lo;
+    for (const auto& row : spans)
+        for (const auto& span : row)
+            if (span) {
+                lo = std::min({lo, span->second});
+                hi = std::max({hi, span->second});
+            }
+    if (lo > hi)
+        return {0, 1};
+    return {lo, hi};
+}
+
+void paintBars(QPainter* painter, const ChartGroup& group, const GroupValues& values, const ChartAxis& key,
+               const ChartAxis& value, const ChartStyle& style)
+{
+    const bool stacked = group.grouping == Grouping::Stacked || group.grouping == Grouping::PercentStacked;
+    const int seriesCount = int(values.series.size());
+    const double overlap = stacked ? 1.0 : std::clamp(group.overlap, -100, 100) / 100.0;
+    const double gap = std::clamp(group.gapWidth, 0, 500) / 100.0;
+    const double slotCount = stacked ? 1.0 : seriesCount - (seriesCount - 1) * overlap;
+    const double barWidth = 1.0 / (slotCount + gap);
+    const double base = value.crossingPixel();
+    painter->save();
+    for (int k = 0; k < seriesCount; ++k) {
+        const Series& s = *values.series[k];
+        const QColor fill = seriesFill(style, s, seriesCount);
+        painter->setPen(s.style.line && !s.style.noLine ? QPen(*s.style.line, 1) : QPen(Qt::NoPen));
+        const double offset = stacked ? 0.0 : k * barWidth * (1 - overlap);
+        for (int i = 0; i < values.categoryCount; ++i) {
+            const auto& span = values.spans[k][i];
+            if (!span)
+                continue;
+            const double k0 = i - slotCount * barWidth / 2 + offset;
+            const double low = stacked ? value.coordToPixel(span->first) : base;
+            const double high = value.coordToPixel(span->second);
+            const double a = key.coordToPixel(k0);
+            const double b = key.coordToPixel(k0 + barWidth);
+            const QRectF bar = key.horizontal() ? QRectF(QPointF(a, low), QPointF(b, high)).normalized()
+                                                : QRectF(QPointF(low, a), QPointF(high, b)).normalized();
+            const QColor pointFill = group.varyColors && seriesCount == 1 ? style.seriesColor(i, values.categoryCount)
+                                                                          : fill;
+            if (!s.style.noFill)
+                painter->fillRect(bar, pointFill);
+            if (painter->pen().style() != Qt::NoPen)
+                painter->drawRect(bar);
+        }
+    }
+    painter->restore();
+}
+
+void paintLines(QPainter* painter, const ChartGroup& group, const GroupValues& values, const ChartAxis& key,
+                const ChartAxis& value, const ChartStyle& style, bool gapsForBlanks)
+{
+    const int seriesCount = int(values.series.size());
+    painter->save();
+    for (int k = 0; k < seriesCount; ++k) {
+        const Series& s = *values.series[k];
+        const QColor color = seriesLine(style, s, seriesCount);
+        QList<QPointF> all;
+        QList<QPointF> run;
+        painter->setPen(QPen(color, lineWidth(s), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        for (int i = 0; i < values.categoryCount; ++i) {
+            const auto& span = values.spans[k][i];
+            if (!span) {
+                if (gapsForBlanks && !s.style.noLine) {
+                    strokeRun(painter, run, s.smooth);
+                    run.clear();
+                }
+                continue;
+            }
+            const QPointF p = point(key, value, i, span->second);
+            run.append(p);
+            all.append(p);
+        }
+        if (!s.style.noLine)
+            strokeRun(painter, run, s.smooth);
+        const bool markers = group.markers && s.marker != MarkerSymbol::None;
+        if (markers) {
+            const QColor markerColor = s.style.fill ? *s.style.fill : style.seriesColor(s.index, seriesCount);
+            for (const QPointF& p : all)
+                paintMarker(painter, s.marker, s.index, p, MarkerSize, markerColor);
+        }
+    }
+    painter->restore();
+}
+
+void paintAreas(QPainter* painter, const ChartGroup& group, const GroupValues& values, const ChartAxis& key,
+                const ChartAxis& value, const ChartStyle& style)
+{
+    Q_UNUSED(group);
+    const int seriesCount = int(values.series.size());
+    const double zero = value.crossingPixel();
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    // Drawn back to front so that, unstacked, the first series is behind the others.
+    for (int k = 0; k < seriesCount; ++k) {
+        const Series& s = *values.series[k];
+        if (s.style.noFill)
+            continue;
+        QPolygonF top;
+        QPolygonF bottom;
+        for (int i = 0; i < values.categoryCount; ++i) {
+            const auto& span = values.spans[k][i];
+            const double lowValue = span ? span->first : 0;
+            const double highValue = span ? span->second : lowValue;
+            top.append(point(key, value, i, highValue));
+            const QPointF low = point(key, value, i, lowValue);
+            bottom.prepend(lowValue == 0 ? (key.horizontal() ? QPointF(low.x(), zero) : QPointF(zero, low.y())) : low);
+        }
+        if (top.isEmpty())
+            continue;
+        painter->setBrush(seriesFill(style, s, seriesCount));
+        painter->drawPolygon(top + bottom);
+        if (s.style.line && !s.style.noLine) {
+            painter->setPen(QPen(*s.style.line, lineWidth(s)));
+            painter->drawPolyline(top);
+            painter->setPen(Qt::NoPen);
+        }
+    }
+    painter->restore();
+}
+
+double scatterX(const Series& s, int i)
+{
+    bool anyNumber = false;
+    for (const auto& n : s.categories.numbers)
+        anyNumber |= bool(n);
+    if (!anyNumber || !s.categories.numeric)
+        return i + 1;
+    return i < s.categories.numbers.size() && s.categories.numbers[i] ? *s.categories.numbers[i] : 0.0;
+}
+
+void paintScatter(QPainter* painter, const ChartGroup& group, const ChartAxis& x, const ChartAxis& y,
+                  const ChartStyle& style)
+{
+    const int seriesCount = int(group.series.size());
+    const bool bubble = group.type == ChartType::Bubble;
+    double maxBubble = 0;
+    for (const Series& s : group.series)
+        for (const auto& b : s.bubbleSizes.numbers)
+            if (b)
+                maxBubble = std::max(maxBubble, std::abs(*b));
+    const bool lines = !bubble && group.scatterStyle != ScatterStyle::Marker && group.scatterStyle != ScatterStyle::None;
+    const bool smoothStyle = group.scatterStyle == ScatterStyle::Smooth || group.scatterStyle == ScatterStyle::SmoothMarker;
+    painter->save();
+    for (const Series* sp : plottingOrder(group)) {
+        const Series& s = *sp;
+        QList<QPointF> run;
+        QList<QPointF> points;
+        QList<int> indexes;
+        for (int i = 0; i < s.values.pointCount && i < s.values.numbers.size(); ++i) {
+            if (!s.values.numbers[i])
+                continue;
+            const double vx = scatterX(s, i);
+            const QPointF p = x.horizontal() ? QPointF(x.coordToPixel(vx), y.coordToPixel(*s.values.numbers[i]))
+                                             : QPointF(y.coordToPixel(*s.values.numbers[i]), x.coordToPixel(vx));
+            points.append(p);
+            indexes.append(i);
+        }
+        const QColor color = seriesLine(style, s, seriesCount);
+        if (lines && !s.style.noLine) {
+            painter->setPen(QPen(color, lineWidth(s), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            strokeRun(painter, points, s.smooth || smoothStyle);
+        }
+        if (bubble) {
+            const double scale = std::min(std::abs(x.coordToPixel(x.scale().max) - x.coordToPixel(x.scale().min)),
+                                          std::abs(y.coordToPixel(y.scale().max) - y.coordToPixel(y.scale().min)))
+                                 / 8;
+            painter->setPen(QPen(color.darker(130), 1));
+            painter->setBrush(seriesFill(style, s, seriesCount));
+            for (qsizetype j = 0; j < points.size(); ++j) {
+                const int i = indexes[j];
+                const double size = i < s.bubbleSizes.numbers.size() && s.bubbleSizes.numbers[i]
+                                        ? std::abs(*s.bubbleSizes.numbers[i])
+                                        : 1.0;
+                const double r = maxBubble > 0 ? scale * std::sqrt(size / maxBubble) : scale / 2;
+                painter->drawEllipse(points[j], r, r);
+            }
+        } else if (s.marker != MarkerSymbol::None && group.scatterStyle != ScatterStyle::Line
+                   && group.scatterStyle != ScatterStyle::Smooth) {
+            const QColor markerColor = s.style.fill ? *s.style.fill : style.seriesColor(s.index, seriesCount);
+            for (const QPointF& p : points)
+                paintMarker(painter, s.marker, s.index, p, MarkerSize, markerColor);
+        }
+    }
+    painter->restore();
+}
+
+QList<std::pair<double, double>> pieSlices(const QList<std::optional<double>>& values, int firstSliceAngle)
+{
+    double total = 0;
+    for (const auto& v : values)
+        if (v && *v > 0)
+            total += *v;
+    QList<std::pair<double, double>> out;
+    double angle = std::clamp(firstSliceAngle, 0, 360);
+    for (const auto& v : values) {
+        const double sweep = total > 0 && v && *v > 0 ? 360.0 * *v / total : 0.0;
+        out.append({angle, sweep});
+        angle += sweep;
+    }
+    return out;
+}
+
+void paintPie(QPainter* painter, const ChartGroup& group, const QRectF& plot, const ChartStyle& style)
+{
+    const bool doughnut = group.type == ChartType::Doughnut;
+    const QList<const Series*> series = plottingOrder(group);
+    if (series.isEmpty())
+        return;
+    // A pie shows its first series; a doughnut shows every series as a ring, the first inside.
+    const int rings = doughnut ? int(series.size()) : 1;
+    const double outer = std::min(plot.width(), plot.height()) / 2;
+    const double hole = doughnut ? outer * std::clamp(group.holeSize, 10, 90) / 100.0 : 0;
+    const double ringWidth = (outer - hole) / rings;
+    const QPointF center = plot.center();
+    painter->save();
+    for (int r = rings - 1; r >= 0; --r) {
+        const Series& s = *series[r];
+        const double radius = hole + ringWidth * (r + 1);
+        const QRectF box(center.x() - radius, center.y() - radius, 2 * radius, 2 * radius);
+        const auto slices = pieSlices(s.values.numbers, group.firstSliceAng);
+        const int count = int(slices.size());
+        painter->setPen(QPen(Qt::white, 1));
+        for (int i = 0; i < count; ++i) {
+            const auto [start, sweep] = slices[i];
+            if (sweep <= 0)
+                continue;
+            const QColor fill = group.varyColors ? style.seriesColor(i, count) : seriesFill(style, s, rings);
+            painter->setBrush(fill);
+            QPainterPath path;
+            // Clockwise from 12 o'clock, in Qt's counter-clockwise degrees from 3 o'clock.
+            path.moveTo(center);
+            path.arcTo(box, 90 - start, -sweep);
+            path.closeSubpath();
+            painter->drawPath(path);
+        }
+    }
+    if (doughnut) {
+        painter->setBrush(Qt::white);
+        painter->setPen(Qt::NoPen);
+        painter->drawEllipse(center, hole, hole);
+    }
+    painter->restore();
+}
+
+void paintMarker(QPainter* painter, MarkerSymbol symbol, int seriesIndex, const QPointF& at, double size,
+                 const QColor& color)
+{
+    if (symbol == MarkerSymbol::Auto) {
+        static const MarkerSymbol cycle[] = {MarkerSymbol::Diamond, MarkerSymbol::Square, MarkerSymbol::Triangle,
+                                             MarkerSymbol::X,       MarkerSymbol::Star,   MarkerSymbol::Circle,
+                                             MarkerSymbol::Plus,    MarkerSymbol::Dash,   MarkerSymbol::Dot};
+        symbol = cycle[std::max(0, seriesIndex) % 9];
+    }
+    const double h = size / 2;
+    painter->save();
+    painter->setPen(QPen(color, 1));
+    painter->setBrush(color);
+    switch (symbol) {
+    case MarkerSymbol::Diamond:
+        painter->drawPolygon(QPolygonF({at + QPointF(0, -h), at + QPointF(h, 0), at + QPointF(0, h), at + QPointF(-h, 0)}));
+        break;
+    case MarkerSymbol::Triangle:
+        painter->drawPolygon(QPolygonF({at + QPointF(0, -h), at + QPointF(h, h), at + QPointF(-h, h)}));
+        break;
+    case MarkerSymbol::Circle:
+    case MarkerSymbol::Dot:
+        painter->drawEllipse(at, symbol == MarkerSymbol::Dot ? h / 2 : h, symbol == MarkerSymbol::Dot ? h / 2 : h);
+        break;
+    case MarkerSymbol::X:
+    case MarkerSymbol::Star:
+    case MarkerSymbol::Plus:
+        painter->setPen(QPen(color, 1.5));
+        if (symbol != MarkerSymbol::Plus) {
+            painter->drawLine(at + QPointF(-h, -h), at + QPointF(h, h));
+            painter->drawLine(at + QPointF(-h, h), at + QPointF(h, -h));
+        }
+        if (symbol != MarkerSymbol::X) {
+            painter->drawLine(at + QPointF(0, -h), at + QPointF(0, h));
+            if (symbol == MarkerSymbol::Plus)
+                painter->drawLine(at + QPointF(-h, 0), at + QPointF(h, 0));
+        }
+        break;
+    case MarkerSymbol::Dash:
+        painter->fillRect(QRectF(at.x() - h, at.y() - 1, size, 2), color);
+        break;
+    case MarkerSymbol::None:
+    case MarkerSymbol::Picture:
+        break;
+    case MarkerSymbol::Square:
+    case MarkerSymbol::Auto:
+        painter->drawRect(QRectF(at.x() - h, at.y() - h, size, size));
+        break;
+    }
+    painter->restore();
+}
+
+} // namespace plotvane::engine

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/ChartModel.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+
+#include <optional>
+
+class QPainter;
+
+namespace plotvane::engine {
+
+class ChartAxis;
+class ChartStyle;
+
+/// The values of a category chart group laid out for drawing: one row per series (in plotting
+/// order), one column per category, stacked and normalised as the group's grouping asks.
+struct GroupValues
+{
+    QList<const Series*> series;
+    int categoryCount = 0;
+    /// [series][category]: the value's low and high end on the value axis (for a stacked group
+    /// the running totals; for a 100% group fractions of the category's total).
+    QList<QList<std::optional<std::pair<double, double>>>> spans;
+
+    /// Lays out \a group.
+    static GroupValues of(const ChartGroup& group);
+    /// Returns the smallest and largest value the spans reach (0 and 1 when there are none).
+    std::pair<double, double> range() const;
+};
+
+/// Draws the bars of a bar or column group: clustered side by side with the group's gap width
+/// and overlap, or stacked.
+void paintBars(QPainter* painter, const ChartGroup& group, const GroupValues& values, const ChartAxis& key,
+               const ChartAxis& value, const ChartStyle& style);
+
+/// Draws the lines and markers of a line group.
+void paintLines(QPainter* painter, const ChartGroup& group, const GroupValues& values, const ChartAxis& key,
+                const ChartAxis& value, const ChartStyle& style, bool gapsForBlanks);
+
+/// Draws the filled areas of an area group, each from the one below it (or the axis).
+void paintAreas(QPainter* painter, const ChartGroup& group, const GroupValues& values, const ChartAxis& key,
+                const ChartAxis& value, const ChartStyle& style);
+
+/// Draws the points (and lines, where the series has them) of a scatter or bubble group.
+void paintScatter(QPainter* painter, const ChartGroup& group, const ChartAxis& x, const ChartAxis& y,
+                  const ChartStyle& style);
+
+/// Returns the x value of point \a i of a scatter series: its number, or i + 1 when the x
+/// values are text or missing, as a spreadsheet plots them.
+double scatterX(const Series& series, int i);
+
+/// Returns the slice angles of pie values \a values: (start, sweep) in degrees clockwise from
+/// 12 o'clock, starting at \a firstSliceAngle; blank and negative values get no slice.
+QList<std::pair<double, double>> pieSlices(const QList<std::optional<double>>& values, int firstSliceAngle);
+
+/// Draws a pie or doughnut group in \a plot (the square the pie fills).
+void paintPie(QPainter* painter, const ChartGroup& group, const QRectF& plot, const ChartStyle& style);
+
+/// Draws a marker of \a symbol (Auto chooses by \a seriesIndex) centred at \a at.
+void paintMarker(QPainter* painter, MarkerSymbol symbol, int seriesIndex, const QPointF& at, double size,
+                 const QColor& color);
+
+} // namespace plotvane::engine

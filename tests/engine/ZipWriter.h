@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+namespace plotvane::test {
+
+/// Writes small zip archives for test fixtures: each entry a name and its bytes, deflated.
+/// Returns false when the archive cannot be written.
+bool writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& entries);
+
+/// The parts of a minimal workbook with one worksheet whose drawing holds \a chartCount charts,
+/// each taking its chart XML from \a chartXml. Tests replace or drop parts to break it.
+QList<std::pair<QString, QByteArray>> minimalWorkbook(const QByteArray& chartXml, int chartCount = 1);
+
+/// A chart part holding one clustered column chart of \a values with category and value axes.
+QByteArray columnChartXml(const QList<double>& values);
+
+} // namespace plotvane::test
