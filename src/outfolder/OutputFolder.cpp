@@ -1,5 +1,9 @@
 #include "outfolder/OutputFolder.h"
 
+#include "outfolder/BrowseForFolder.h"
+#include "platform/ErrorReport.h"
+#include "platform/MainWindow.h"
+#include "platform/Services.h"
 #include "platform/SettingsStore.h"
 
 namespace plotvane::outfolder {
@@ -9,12 +13,21 @@ void Text1_Change(platform::SettingsStore& settings, const QString& text)
     settings.put(QStringLiteral("Text1"), text);
 }
 
-} // namespace plotvane::outfolder
-
-namespace plotvane::outfolder {
-
-void BrowseOutputFolder(platform::Services&, platform::MainWindow&)
+void BrowseOutputFolder(platform::Services& services, platform::MainWindow& window)
 {
+    ErrorTrap trap(services.runtime, BrowseOutputFolderTag);
+    QString lastFolder;
+    trap.step(100, [&] { lastFolder = services.settings.get(QStringLiteral("LastFolderDot"), QString()); });
+
+    QString chosen;
+    trap.step(102, [&] {
+        chosen = BrowseForFolder(services.folderBrowser, QStringLiteral("Please select folder:"), lastFolder);
+    });
+    if (chosen.isEmpty())
+        return;
+
+    trap.step(106, [&] { services.settings.put(QStringLiteral("LastFolderDot"), chosen); });
+    trap.step(108, [&] { window.setOutputFolderText(chosen.endsWith(u'/') ? chosen : chosen + u'/'); });
 }
 
 } // namespace plotvane::outfolder

@@ -59,7 +59,14 @@ const QSet<QByteArray>& pseudoMountPoints()
 
 bool isPseudoMountPoint(const QString& path)
 {
-    QByteArray p = encoded(path);
+    // Folder lists built from "/" carry doubled separators ("//proc/"); the mount table does not.
+    const QByteArray raw = encoded(path);
+    QByteArray p;
+    p.reserve(raw.size());
+    for (const char c : raw) {
+        if (c != '/' || !p.endsWith('/'))
+            p += c;
+    }
     while (p.size() > 1 && p.endsWith('/'))
         p.chop(1);
     return pseudoMountPoints().contains(p);
@@ -222,7 +229,11 @@ QStringList LocalFileSystem::listDirectory(const QString& pathPattern, int mask)
 FolderInfo LocalFileSystem::folder(const QString& path)
 {
     FolderInfo info;
-    info.attributes = attributes(path);
+    try {
+        info.attributes = attributes(path);
+    } catch (const Error&) {
+        info.attributes = 0; // a missing folder is a path not found, as for a file in its place
+    }
     if (!(info.attributes & Attribute::Directory))
         throw Error(QStringLiteral("Path not found: %1").arg(path), ErrorNumber::PathNotFound);
     QString trimmed = path;

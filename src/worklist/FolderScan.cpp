@@ -124,10 +124,11 @@ private:
         return info.isRoot || (info.attributes != ProtectedFolder && info.attributes != ProtectedFolderLink);
     }
 
+    /// The descend test from the attributes alone, for folders whose walk did not get that far.
     bool descendTest(const QString& folder)
     {
-        const platform::FolderInfo info = m_fileSystem.folder(folder);
-        return passesDescendTest(info);
+        const bool isRoot = !folder.isEmpty() && folder.count(u'/') == folder.size();
+        return isRoot || passesDescendTest({false, m_fileSystem.attributes(folder), {}});
     }
 
     /// Walks one folder, appending its accepted subfolders to \a found. Returns false when the

@@ -1,0 +1,178 @@
+// The local file system: wildcard matching as the desktop's directory listing does it, the
+// derived attribute values, listings and folder objects on real temporary trees.
+#include "platform/Error.h"
+#include "platform/FileSystem.h"
+
+#include "support/QtPrinters.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace plotvane;
+using namespace plotvane::platform;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct WildcardCase
+{
+    const char16_t* pattern;
+    const char16_t* name;
+    bool matches;
+};
+
+void PrintTo(const WildcardCase& c, std::ostream* os)
+{
+    *os << QString::fromUtf16(c.pattern).toStdString() << " ~ " << QString::fromUtf16(c.name).toStdString();
+}
+
+class WildcardMatch : public ::testing::TestWithParam<WildcardCase>
+{
+};
+
+TEST_P(WildcardMatch, MatchesAsTheDirectoryListing)
+{
+    EXPECT_EQ(wildcardMatch(QString::fromUtf16(GetParam().pattern), QString::fromUtf16(GetParam().name)),
+              GetParam().matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WildcardMatch,
+    ::testing::Values(
+        WildcardCase{u"*.*", u"README", true}, // also names without a dot
+        WildcardCase{u"*.*", u"a.b.c", true},
+        WildcardCase{u"*.*", u".hidden", true},
+        WildcardCase{u"*", u"anything at all", true},
+        WildcardCase{u"*.xl*", u"Book.XLSX", true}, // letter case ignored
+        WildcardCase{u"*.xl*", u"book.xls", true},
+        WildcardCase{u"*.xl*", u"~$Book.xlsx", true},
+        WildcardCase{u"*.xl*", u".hidden.xlsm", true},
+        WildcardCase{u"*.xl*", u"Q1.Sales.xlsx", true},
+        WildcardCase{u"*.XL*", u"b.xltm", true},
+        WildcardCase{u"*.xl*", u"Book.docx", false},
+        WildcardCase{u"*.xl*", u"xlsx", false},
+        WildcardCase{u"*.xl*", u"Book.xlsx.bak", true}, // "*" after "xl" takes the rest
+        WildcardCase{u"*.txt", u"a.TXT", true},
+        WildcardCase{u"*.txt", u"a.txt.bak", false},
+        WildcardCase{u"*.txt", u"atxt", false},
+        WildcardCase{u"*.t?t", u"a.tnt", true},
+        WildcardCase{u"*.t?t", u"a.tt", false},
+        WildcardCase{u"Book.*", u"Book", true},
+        WildcardCase{u"*.", u"README", true}, // a trailing dot asks for names without extension
+        WildcardCase{u"*.", u"a.b", false},
+        WildcardCase{u"*.ÉTÉ", u"x.été", true},
+        WildcardCase{u"*.日本", u"a.日本", true},
+        WildcardCase{u"*.日本", u"a.日", false}));
+
+class LocalFiles : public ::testing::Test
+{
+protected:
+    static void link(const char* target, const QString& at)
+    {
+        ASSERT_EQ(::symlink(target, QFile::encodeName(at).constData()), 0);
+    }
+
+    test::TempDir tree;
+    LocalFileSystem fs;
+};
+
+TEST_F(LocalFiles, DerivesAttributeValues)
+{
+    tree.write(u"Book.xlsx"_s);
+    tree.write(u".~lock.Book.xlsx#"_s);
+    tree.mkdir(u"folder"_s);
+    tree.mkdir(u".dotfolder"_s);
+    link("folder", tree.file(u"link"_s));
+    link("Book.xlsx", tree.file(u"filelink"_s));
+
+    EXPECT_EQ(fs.attributes(tree.file(u"Book.xlsx"_s)), 32);
+    EXPECT_EQ(fs.attributes(tree.file(u".~lock.Book.xlsx#"_s)), 34);
+    EXPECT_EQ(fs.attributes(tree.file(u"folder"_s)), 16);
+    EXPECT_EQ(fs.attributes(tree.file(u"folder/"_s)), 16);
+    EXPECT_EQ(fs.attributes(tree.file(u".dotfolder"_s)), 18);
+    EXPECT_EQ(fs.attributes(tree.file(u"link"_s)), 1040);
+    EXPECT_EQ(fs.attributes(tree.file(u"filelink"_s)), 1056);
+    EXPECT_THROW(fs.attributes(tree.file(u"missing"_s)), Error);
+    EXPECT_THROW(fs.attributes(QString()), Error);
+}
+
+TEST_F(LocalFiles, PseudoFileSystemsCarryHiddenAndSystem)
+{
+    if (!QFile::exists(u"/proc/self"_s))
+        GTEST_SKIP() << "no /proc here";
+    EXPECT_EQ(fs.attributes(u"/proc"_s) & ~Attribute::ReadOnly, 22);
+    EXPECT_EQ(fs.attributes(u"//proc/"_s) & ~Attribute::ReadOnly, 22); // as a scan from "/" builds it
+    EXPECT_TRUE(fs.folder(u"//"_s).isRoot);
+    EXPECT_FALSE(fs.folder(tree.path()).isRoot);
+}
+
+TEST_F(LocalFiles, ListsFilesHiddenOnlyWhenAskedFoldersNever)
+{
+    tree.write(u"b.xlsx"_s);
+    tree.write(u"A.XLSX"_s);
+    tree.write(u".hidden.xlsx"_s);
+    tree.mkdir(u"dir.xlsx"_s);
+    link("missing", tree.file(u"dangling.xlsx"_s));
+    link("b.xlsx", tree.file(u"c-link.xlsx"_s));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree.file(u"fifo.xlsx"_s)).constData(), 0600), 0);
+
+    const QString pattern = tree.path() + u"/*.xl*"_s;
+    EXPECT_EQ(fs.listDirectory(pattern, 0), (QStringList{u"A.XLSX"_s, u"b.xlsx"_s, u"c-link.xlsx"_s}));
+    EXPECT_EQ(fs.listDirectory(pattern, Attribute::Hidden | Attribute::System),
+              (QStringList{u".hidden.xlsx"_s, u"A.XLSX"_s, u"b.xlsx"_s, u"c-link.xlsx"_s}));
+    EXPECT_TRUE(fs.listDirectory(tree.path() + u"/missing/*.*"_s, 6).isEmpty());
+}
+
+TEST_F(LocalFiles, FolderObjectListsSubfoldersAndFailsWithTheRightNumber)
+{
+    tree.mkdir(u"b"_s);
+    tree.mkdir(u"A"_s);
+    tree.mkdir(u".c"_s);
+    tree.write(u"file"_s);
+    link(".", tree.file(u"self"_s));
+    const FolderInfo info = fs.folder(tree.path() + u'/');
+    EXPECT_EQ(info.subFolderNames, (QStringList{u".c"_s, u"A"_s, u"b"_s, u"self"_s}));
+    EXPECT_EQ(info.attributes, 16);
+
+    try {
+        fs.folder(tree.file(u"missing/"_s));
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrorNumber::PathNotFound);
+    }
+    EXPECT_THROW(fs.folder(tree.file(u"file"_s)), Error);
+}
+
+TEST_F(LocalFiles, UnreadableFolderFailsWithPermissionDenied)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permission bits do not stop root from reading a folder";
+    const QString locked = tree.mkdir(u"locked"_s);
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+    int number = 0;
+    try {
+        fs.folder(locked);
+    } catch (const Error& e) {
+        number = e.number();
+    }
+    ::chmod(QFile::encodeName(locked).constData(), 0755);
+    EXPECT_EQ(number, ErrorNumber::PermissionDenied);
+}
+
+TEST_F(LocalFiles, DirectoryIdentityFollowsLinks)
+{
+    tree.mkdir(u"real"_s);
+    link("real", tree.file(u"alias"_s));
+    DirectoryId real, alias;
+    ASSERT_TRUE(fs.directoryId(tree.file(u"real"_s), &real));
+    ASSERT_TRUE(fs.directoryId(tree.file(u"alias/"_s), &alias));
+    EXPECT_EQ(real, alias);
+    EXPECT_FALSE(fs.directoryId(tree.write(u"file"_s), &alias));
+    EXPECT_FALSE(fs.directoryId(tree.file(u"missing"_s), &alias));
+}
+
+} // namespace
