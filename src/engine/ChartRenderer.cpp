@@ -11,6 +11,7 @@
 
 #include <list>
 #include <map>
+#include <set>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -239,6 +240,7 @@ private:
         // Ranges of each value axis over the groups that use it; category labels of key axes.
         std::map<ChartAxis*, std::pair<double, double>> ranges;
         std::map<ChartAxis*, QString> formats;
+        std::set<ChartAxis*> percentAxes;
         auto widen = [&](ChartAxis* axis, double lo, double hi) {
             auto [it, inserted] = ranges.try_emplace(axis, lo, hi);
             if (!inserted)
@@ -262,6 +264,8 @@ private:
             }
             const auto [lo, hi] = p.values.range();
             widen(p.value, lo, hi);
+            if (g.grouping == Grouping::PercentStacked)
+                percentAxes.insert(p.value);
             formats.try_emplace(p.value, g.grouping == Grouping::PercentStacked ? u"0%"_s
                                          : g.series.isEmpty()                    ? QString()
                                                                                  : g.series.first().values.formatCode);
@@ -276,9 +280,16 @@ private:
             for (auto& [axis, range] : ranges) {
                 const Axis& m = axis->model();
                 const double length = axis->horizontal() ? plot.width() : plot.height();
-                const double per = axis->horizontal() ? 70.0 : QFontMetricsF(axis->font()).height() * 2.2;
+                const double per = QFontMetricsF(axis->font()).height() * (axis->horizontal() ? 3.3 : 1.5);
                 const int maxIntervals = std::clamp(int(length / per), 2, 10);
                 ScaleConstraints c{m.min, m.max, m.majorUnit, m.logBase};
+                // A 100% stacked axis ends at 100% (and -100%), not beyond.
+                if (percentAxes.count(axis)) {
+                    if (!c.max)
+                        c.max = range.second > 0 ? 1.0 : 0.0;
+                    if (!c.min)
+                        c.min = range.first < 0 ? -1.0 : 0.0;
+                }
                 AxisScale scale = autoScale(range.first, range.second, maxIntervals, c);
                 const QString format = !m.sourceLinked && !m.formatCode.isEmpty() ? m.formatCode : formats[axis];
                 axis->setScale(scale, format == u"General"_s ? QString() : format);

@@ -139,7 +139,12 @@ QString withThousands(const QString& digits)
 QString applyPattern(double value, const QString& pattern)
 {
     const qsizetype e = pattern.indexOf(u'E');
-    const QString mantissa = e < 0 ? pattern : pattern.left(e);
+    QString mantissa = e < 0 ? pattern : pattern.left(e);
+    // Commas after the last digit placeholder scale by a thousand each.
+    while (mantissa.endsWith(u',')) {
+        mantissa.chop(1);
+        value /= 1000.0;
+    }
     const qsizetype dot = mantissa.indexOf(u'.');
     const QString intPart = dot < 0 ? mantissa : mantissa.left(dot);
     const QString fracPart = dot < 0 ? QString() : mantissa.mid(dot + 1);
@@ -151,12 +156,8 @@ QString applyPattern(double value, const QString& pattern)
         else if (c == u'#' || c == u'?')
             ++optionalDecimals;
     }
-    // Trailing commas scale by a thousand each; commas between digits group thousands.
-    QString trimmedInt = intPart;
-    while (trimmedInt.endsWith(u',')) {
-        trimmedInt.chop(1);
-        value /= 1000.0;
-    }
+    // Commas between digit placeholders group thousands.
+    const QString trimmedInt = intPart;
     const bool grouping = trimmedInt.contains(u',');
     const int minInt = int(trimmedInt.count(u'0'));
 

@@ -32,6 +32,21 @@ bool writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& 
     return zip_close(archive) == 0;
 }
 
+void setPart(Parts* parts, const QString& name, const QByteArray& bytes)
+{
+    for (auto& [n, b] : *parts)
+        if (n == name) {
+            b = bytes;
+            return;
+        }
+    parts->append({name, bytes});
+}
+
+void removePart(Parts* parts, const QString& name)
+{
+    parts->removeIf([&](const auto& p) { return p.first == name; });
+}
+
 QByteArray columnChartXml(const QList<double>& values)
 {
     QByteArray points;

@@ -16,6 +16,13 @@ bool writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& 
 /// each taking its chart XML from \a chartXml. Tests replace or drop parts to break it.
 QList<std::pair<QString, QByteArray>> minimalWorkbook(const QByteArray& chartXml, int chartCount = 1);
 
+using Parts = QList<std::pair<QString, QByteArray>>;
+
+/// Replaces the part \a name of \a parts with \a bytes, or adds it.
+void setPart(Parts* parts, const QString& name, const QByteArray& bytes);
+/// Removes the part \a name from \a parts.
+void removePart(Parts* parts, const QString& name);
+
 /// A chart part holding one clustered column chart of \a values with category and value axes.
 QByteArray columnChartXml(const QList<double>& values);
 

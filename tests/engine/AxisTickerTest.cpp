@@ -1,0 +1,69 @@
+// Automatic axis scales: bounds and major unit for the data a value axis shows.
+#include "engine/AxisTicker.h"
+
+#include <gtest/gtest.h>
+
+using namespace plotvane::engine;
+
+namespace {
+
+struct ScaleCase
+{
+    const char* what;
+    double dataMin;
+    double dataMax;
+    int maxIntervals;
+    ScaleConstraints constraints;
+    AxisScale expected;
+};
+
+class AutoScaleTest : public testing::TestWithParam<ScaleCase>
+{
+};
+
+TEST_P(AutoScaleTest, choosesBoundsAndUnit)
+{
+    const ScaleCase& c = GetParam();
+    const AxisScale s = autoScale(c.dataMin, c.dataMax, c.maxIntervals, c.constraints);
+    EXPECT_DOUBLE_EQ(s.min, c.expected.min) << c.what;
+    EXPECT_DOUBLE_EQ(s.max, c.expected.max) << c.what;
+    EXPECT_DOUBLE_EQ(s.majorUnit, c.expected.majorUnit) << c.what;
+    EXPECT_DOUBLE_EQ(s.logBase, c.expected.logBase) << c.what;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Scales, AutoScaleTest, testing::Values(
+    ScaleCase{"positive data start at zero", 1, 15, 8, {}, {0, 16, 2, 0}},
+    ScaleCase{"headroom above a round maximum", 0, 100, 6, {}, {0, 120, 20, 0}},
+    ScaleCase{"data in the top sixth keep their own minimum", 50, 55, 10, {}, {49, 56, 1, 0}},
+    ScaleCase{"negative and positive data", -10, 10, 8, {}, {-15, 15, 5, 0}},
+    ScaleCase{"all negative data end at zero", -80, -10, 8, {}, {-100, 0, 20, 0}},
+    ScaleCase{"a single value", 5, 5, 10, {}, {0, 6, 1, 0}},
+    ScaleCase{"small fractions", 0, 0.37, 8, {}, {0, 0.4, 0.05, 0}},
+    ScaleCase{"fixed bounds and unit are kept", 3, 7, 10, {2.0, 9.0, 3.0, 0}, {2, 9, 3, 0}},
+    ScaleCase{"fixed maximum only", 0, 50, 10, {std::nullopt, 40.0, std::nullopt, 0}, {0, 40, 5, 0}},
+    ScaleCase{"logarithmic spans whole powers", 3, 4500, 10, {std::nullopt, std::nullopt, std::nullopt, 10}, {1, 10000, 10, 10}},
+    ScaleCase{"data not finite", std::numeric_limits<double>::quiet_NaN(), 1, 10, {}, {0, 1.2, 0.2, 0}}));
+// clang-format on
+
+TEST(AxisTickerTest, niceStepKeepsWithinTheIntervalCount)
+{
+    EXPECT_DOUBLE_EQ(niceStep(0, 105, 6), 20);
+    EXPECT_DOUBLE_EQ(niceStep(0, 105, 11), 10);
+    EXPECT_DOUBLE_EQ(niceStep(0, 0.0105, 6), 0.002);
+    EXPECT_DOUBLE_EQ(niceStep(1e6, 1e6, 6), 1); // no span
+}
+
+TEST(AxisTickerTest, ticksRunFromMinimumToMaximumWithoutNegativeZero)
+{
+    const AxisScale s{-0.3, 0.3, 0.1, 0};
+    const QList<double> ticks = s.ticks();
+    ASSERT_EQ(ticks.size(), 7);
+    EXPECT_FALSE(std::signbit(ticks[3]));
+    EXPECT_DOUBLE_EQ(ticks.last(), 0.3);
+    EXPECT_EQ((AxisScale{1, 1000, 10, 10}.ticks()), (QList<double>{1, 10, 100, 1000}));
+    // A unit tiny against the range is cut off rather than producing millions of ticks.
+    EXPECT_LE((AxisScale{0, 1e9, 1e-3, 0}.ticks().size()), 1000);
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+// Colours: DrawingML transforms and the automatic series colours of the theme.
+#include "engine/ChartStyle.h"
+#include "engine/ColorTransform.h"
+
+#include <gtest/gtest.h>
+
+using namespace plotvane::engine;
+
+namespace {
+
+void expectColor(const QColor& actual, const char* expected)
+{
+    const QColor e(QString::fromLatin1(expected));
+    EXPECT_NEAR(actual.red(), e.red(), 1) << expected << " got " << actual.name().toStdString();
+    EXPECT_NEAR(actual.green(), e.green(), 1) << expected << " got " << actual.name().toStdString();
+    EXPECT_NEAR(actual.blue(), e.blue(), 1) << expected << " got " << actual.name().toStdString();
+}
+
+struct LumCase
+{
+    const char* base;
+    double mod;
+    double off;
+    const char* expected;
+};
+
+class LuminanceTest : public testing::TestWithParam<LumCase>
+{
+};
+
+// The variants Excel's colour picker offers for the Office theme's accents.
+TEST_P(LuminanceTest, matchesTheThemeVariants)
+{
+    const LumCase& c = GetParam();
+    expectColor(lumModOff(QColor(QString::fromLatin1(c.base)), c.mod, c.off), c.expected);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Variants, LuminanceTest, testing::Values(
+    LumCase{"#4F81BD", 0.75, 0, "#376092"},    // accent 1, darker 25%
+    LumCase{"#4F81BD", 0.5, 0, "#254061"},     // accent 1, darker 50%
+    LumCase{"#C0504D", 0.6, 0.4, "#D99694"},   // accent 2, lighter 40%
+    LumCase{"#9BBB59", 0.2, 0.8, "#EBF1DE"},   // accent 3, lighter 80%
+    LumCase{"#000000", 1, 0, "#000000"}));
+// clang-format on
+
+TEST(ColorTest, tintAndShadeMixWithWhiteAndBlack)
+{
+    const QColor c(0x4F, 0x81, 0xBD);
+    expectColor(tint(c, 1), "#4F81BD");
+    expectColor(tint(c, 0), "#FFFFFF");
+    expectColor(shade(c, 1), "#4F81BD");
+    expectColor(shade(c, 0), "#000000");
+}
+
+TEST(ColorTest, seriesColoursCycleThroughAccentsThenVariants)
+{
+    const Theme theme;
+    EXPECT_EQ(seriesColor(theme.accent, 0), theme.accent[0]);
+    EXPECT_EQ(seriesColor(theme.accent, 5), theme.accent[5]);
+    // The second round is darker in the same hue, the third lighter.
+    EXPECT_EQ(seriesColor(theme.accent, 6).hue(), theme.accent[0].hue());
+    EXPECT_LT(seriesColor(theme.accent, 6).lightness(), theme.accent[0].lightness());
+    EXPECT_GT(seriesColor(theme.accent, 13).lightness(), theme.accent[1].lightness());
+    // Every round differs from the others.
+    for (int i = 0; i < 6; ++i)
+        for (int round = 1; round < 6; ++round)
+            EXPECT_NE(seriesColor(theme.accent, i), seriesColor(theme.accent, i + 6 * round)) << i << " " << round;
+}
+
+TEST(ColorTest, chartStyleChoosesTheColourScheme)
+{
+    Chart chart;
+    chart.style = 2;
+    EXPECT_EQ(ChartStyle(chart).seriesColor(1, 3), chart.theme.accent[1]);
+    chart.style = 10; // the second row of styles has the same colours
+    EXPECT_EQ(ChartStyle(chart).seriesColor(1, 3), chart.theme.accent[1]);
+    chart.style = 3; // shades of accent 1
+    const ChartStyle mono(chart);
+    EXPECT_EQ(mono.seriesColor(0, 3).hue(), chart.theme.accent[0].hue());
+    EXPECT_LT(mono.seriesColor(0, 3).lightness(), mono.seriesColor(2, 3).lightness());
+    chart.style = 1; // greys
+    EXPECT_EQ(ChartStyle(chart).seriesColor(0, 3).hslSaturation(), 0);
+}
+
+} // namespace

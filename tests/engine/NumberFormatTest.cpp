@@ -1,0 +1,64 @@
+// Tick and data labels: values formatted with spreadsheet number formats.
+#include "engine/NumberFormat.h"
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace plotvane::engine;
+
+namespace {
+
+struct FormatCase
+{
+    double value;
+    const char* code;
+    const char* text;
+};
+
+class NumberFormatTest : public testing::TestWithParam<FormatCase>
+{
+};
+
+TEST_P(NumberFormatTest, formatsAsASpreadsheetShowsIt)
+{
+    EXPECT_EQ(formatNumber(GetParam().value, QString::fromUtf8(GetParam().code)), QString::fromUtf8(GetParam().text))
+        << GetParam().code;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Formats, NumberFormatTest, testing::Values(
+    FormatCase{1234.5, "General", "1234.5"},
+    FormatCase{0.1 + 0.2, "", "0.3"},
+    FormatCase{-0.5, "General", "-0.5"},
+    FormatCase{1e12, "General", "1E+12"},
+    FormatCase{123456789012, "General", "1.23457E+11"},
+    FormatCase{2.0 / 3.0, "General", "0.666666667"}, // 11 characters, as a cell of standard width,
+    FormatCase{1234.567, "0.00", "1234.57"},
+    FormatCase{1234.567, "#,##0", "1,235"},
+    FormatCase{1234567.891, "#,##0.00", "1,234,567.89"},
+    FormatCase{0.256, "0%", "26%"},
+    FormatCase{0.256, "0.0%", "25.6%"},
+    FormatCase{-5, "0;(0)", "(5)"},
+    FormatCase{0, "0;-0;\"zero\"", "zero"},
+    FormatCase{12.5, "\"$\"#,##0.00", "$12.50"},
+    FormatCase{1234.5, "[$\xE2\x82\xAC-407] #,##0.00", "\xE2\x82\xAC 1,234.50"},
+    FormatCase{12345, "0.00E+00", "1.23E+04"},
+    FormatCase{-5, "[Red]0.0", "-5.0"},
+    FormatCase{2500000, "#,##0.0,,\"M\"", "2.5M"},
+    FormatCase{0.5, "#.##", ".5"},
+    FormatCase{44927, "d-mmm-yy", "1-Jan-23"},
+    FormatCase{45000, "mmm-yy", "Mar-23"},
+    FormatCase{45000, "yyyy-mm-dd", "2023-03-15"},
+    FormatCase{44927.75, "h:mm", "18:00"},
+    FormatCase{44927.75, "h:mm AM/PM", "6:00 PM"},
+    FormatCase{59, "d/m/yyyy", "28/2/1900"},
+    FormatCase{61, "d/m/yyyy", "1/3/1900"}));
+// clang-format on
+
+TEST(NumberFormatTest, dateSystemOf1904CountsFromItsOwnEpoch)
+{
+    EXPECT_EQ(formatNumber(0, QStringLiteral("yyyy-mm-dd"), true), QStringLiteral("1904-01-01"));
+}
+
+} // namespace
