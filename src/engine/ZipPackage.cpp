@@ -61,6 +61,11 @@ bool checkSignature(const QString& path, QString* error)
     return true;
 }
 
+QString sizeText(std::int64_t bytes)
+{
+    return bytes >= (1 << 20) ? u"%1 MB"_s.arg(bytes >> 20) : u"%1 KB"_s.arg(bytes >> 10);
+}
+
 } // namespace
 
 struct ZipPackage::Private
@@ -136,7 +141,7 @@ bool ZipPackage::read(const QString& partName, QByteArray* data, QString* error)
         partName,
         [&](const char* bytes, std::size_t size) {
             if (data->size() + qint64(size) > m_limits.part) {
-                *error = u"part %1 is larger than %2 MB when inflated"_s.arg(partName).arg(m_limits.part >> 20);
+                *error = u"part %1 is larger than %2 when inflated"_s.arg(partName, sizeText(m_limits.part));
                 return false;
             }
             data->append(bytes, qsizetype(size));
@@ -175,12 +180,12 @@ bool ZipPackage::stream(const QString& partName, const std::function<bool(const 
         partRead += n;
         d->totalRead += n;
         if (partRead > m_limits.streamed) {
-            *error = u"part %1 is larger than %2 MB when inflated"_s.arg(partName).arg(m_limits.streamed >> 20);
+            *error = u"part %1 is larger than %2 when inflated"_s.arg(partName, sizeText(m_limits.streamed));
             ok = false;
             break;
         }
         if (d->totalRead > m_limits.total) {
-            *error = u"the workbook's parts inflate to more than %1 MB in all"_s.arg(m_limits.total >> 20);
+            *error = u"the workbook's parts inflate to more than %1 in all"_s.arg(sizeText(m_limits.total));
             ok = false;
             break;
         }

@@ -1,0 +1,194 @@
+// Files that are not workbooks, broken workbooks and hostile ones: each gives an error that names
+// the workbook and what is wrong, memory stays bounded and the file is left as it was.
+#include "engine/Workbook.h"
+
+#include "ZipWriter.h"
+#include "support/QtPrinters.h"
+#include "support/TempDir.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace plotvane::engine;
+using plotvane::test::Parts;
+
+namespace {
+
+Parts workbookParts() { return plotvane::test::minimalWorkbook(plotvane::test::columnChartXml({1, 2, 3})); }
+
+QByteArray zipped(const Parts& parts)
+{
+    plotvane::test::TempDir dir;
+    const QString path = dir.file(u"z.xlsx"_s);
+    plotvane::test::writeZip(path, parts);
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray withPart(const QString& name, const QByteArray& bytes)
+{
+    Parts parts = workbookParts();
+    plotvane::test::setPart(&parts, name, bytes);
+    return zipped(parts);
+}
+
+QByteArray withoutPart(const QString& name)
+{
+    Parts parts = workbookParts();
+    plotvane::test::removePart(&parts, name);
+    return zipped(parts);
+}
+
+// An OLE compound file header, optionally with the stream name an encrypted package holds.
+QByteArray compoundFile(bool encrypted)
+{
+    QByteArray bytes = QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+    bytes.append(QByteArray(504, '\0'));
+    if (encrypted) {
+        const QString name = u"EncryptedPackage"_s;
+        bytes.append(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
+    }
+    bytes.append(QByteArray(1024, '\0'));
+    return bytes;
+}
+
+QByteArray nested(int depth)
+{
+    return R"(<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart">)" + QByteArray("<a>").repeated(depth)
+           + QByteArray("</a>").repeated(depth) + "</c:chartSpace>";
+}
+
+// Where the failure shows: opening the workbook, counting a worksheet's charts, or exporting
+// the chart.
+enum class Stage { Open, Count, Export };
+
+struct BadCase
+{
+    const char* name;
+    std::function<QByteArray()> file;
+    Stage stage;
+    const char* error; // a part of the error text
+    ZipLimits limits = {};
+};
+
+class BadInputTest : public testing::TestWithParam<BadCase>
+{
+};
+
+TEST_P(BadInputTest, failsWithAClearError)
+{
+    const BadCase& c = GetParam();
+    plotvane::test::TempDir dir;
+    const QByteArray bytes = c.file();
+    const QString path = dir.write(u"broken book.xlsx"_s, bytes);
+    const QString image = dir.file(u"out/chart.jpg"_s);
+    dir.mkdir(u"out"_s);
+
+    QString error;
+    auto workbook = Workbook::open(path, &error, c.limits);
+    if (c.stage == Stage::Open) {
+        EXPECT_FALSE(workbook);
+    } else {
+        ASSERT_TRUE(workbook) << error.toStdString();
+        const int count = workbook->chartObjectCount(1, &error);
+        if (c.stage == Stage::Count) {
+            EXPECT_EQ(count, -1);
+        } else {
+            ASSERT_EQ(count, 1) << error.toStdString();
+            EXPECT_FALSE(workbook->exportChartObject(1, 1, image, u"JPEG"_s, &error));
+            EXPECT_FALSE(QFile::exists(image));
+        }
+    }
+    EXPECT_TRUE(error.startsWith(u"\"broken book.xlsx\""_s)) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.error))) << error.toStdString();
+    workbook.reset();
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes) << "the workbook file changed";
+}
+
+ZipLimits smallLimits()
+{
+    ZipLimits l;
+    l.part = 64 * 1024;
+    l.streamed = 256 * 1024;
+    l.total = 512 * 1024;
+    return l;
+}
+
+const QByteArray Sheet = R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)";
+const QByteArray Drawing = "<drawing r:id=\"rId1\"/></worksheet>";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Files, BadInputTest, testing::Values(
+    BadCase{"empty", [] { return QByteArray(); }, Stage::Open, "is empty"},
+    BadCase{"text", [] { return QByteArray("Name,Value\nA,1\n"); }, Stage::Open, "is not a workbook (not a zip archive)"},
+    BadCase{"truncated", [] { const QByteArray z = zipped(workbookParts()); return z.left(z.size() / 2); },
+            Stage::Open, "corrupt or truncated zip archive"},
+    BadCase{"encrypted", [] { return compoundFile(true); }, Stage::Open, "is encrypted (password-protected)"},
+    BadCase{"legacy", [] { return compoundFile(false); }, Stage::Open, "Excel 97-2003"},
+    BadCase{"plain zip", [] { return zipped({{u"readme.txt"_s, "hello"}}); }, Stage::Open, "has no [Content_Types].xml"},
+    BadCase{"no workbook part", [] { return withoutPart(u"xl/workbook.xml"_s); }, Stage::Open, "part xl/workbook.xml is missing"},
+    BadCase{"word document", [] {
+                Parts p = workbookParts();
+                for (auto& [n, b] : p)
+                    b.replace("spreadsheetml.sheet.main+xml", "wordprocessingml.document.main+xml");
+                return zipped(p); }, Stage::Open, "is not a workbook (its main document is of type"},
+    BadCase{"malformed workbook", [] { return withPart(u"xl/workbook.xml"_s, "<workbook><sheets>"); },
+            Stage::Open, "part xl/workbook.xml is not well-formed XML"},
+    BadCase{"entity expansion", [] { return withPart(u"xl/workbook.xml"_s,
+                R"(<?xml version="1.0"?><!DOCTYPE lolz [<!ENTITY lol "lol"><!ENTITY lol2 "&lol;&lol;&lol;&lol;">]><workbook>&lol2;</workbook>)"); },
+            Stage::Open, "declares a document type"},
+    BadCase{"external entity", [] { return withPart(u"xl/workbook.xml"_s,
+                R"(<?xml version="1.0"?><!DOCTYPE w [<!ENTITY x SYSTEM "file:///etc/passwd">]><workbook>&x;</workbook>)"); },
+            Stage::Open, "declares a document type"},
+    BadCase{"missing worksheet", [] { return withoutPart(u"xl/worksheets/sheet1.xml"_s); },
+            Stage::Count, "part xl/worksheets/sheet1.xml is missing"},
+    BadCase{"missing drawing", [] { return withoutPart(u"xl/drawings/drawing1.xml"_s); },
+            Stage::Count, "part xl/drawings/drawing1.xml is missing"},
+    BadCase{"worksheet markup never ends", [] { return withPart(u"xl/worksheets/sheet1.xml"_s,
+                Sheet + "<sheetData><row r=\"1\" ht=\"" + QByteArray(20 << 20, '1')); },
+            Stage::Count, "has markup that never ends"},
+    BadCase{"missing chart", [] { return withoutPart(u"xl/charts/chart1.xml"_s); },
+            Stage::Export, "part xl/charts/chart1.xml is missing"},
+    BadCase{"chart nested too deep", [] { return withPart(u"xl/charts/chart1.xml"_s, nested(5000)); },
+            Stage::Export, "nests elements deeper than"},
+    BadCase{"chart larger than the part limit", [] { return withPart(u"xl/charts/chart1.xml"_s,
+                plotvane::test::columnChartXml({1}) + QByteArray(100 << 20, ' ')); },
+            Stage::Export, "is larger than 64 MB when inflated"},
+    BadCase{"worksheet larger than its limit", [] { return withPart(u"xl/worksheets/sheet1.xml"_s,
+                Sheet + "<sheetData>" + QByteArray("<row r=\"1\"/>").repeated(40000) + "</sheetData>" + Drawing); },
+            Stage::Count, "part xl/worksheets/sheet1.xml is larger than 256 KB when inflated", smallLimits()}));
+// clang-format on
+
+TEST(TotalLimitTest, readsOfOnePackageAreBoundedTogether)
+{
+    // Each series without a cache reads the worksheet again; the reads together pass the
+    // package's total allowance, which fails them rather than the whole export.
+    Parts parts = workbookParts();
+    plotvane::test::setPart(&parts, u"xl/worksheets/sheet1.xml"_s, Sheet + "<sheetData/>" + QByteArray(200 * 1024, ' ') + Drawing);
+    QByteArray chart = plotvane::test::columnChartXml({1, 2, 3});
+    chart.replace(QByteArray("<c:strCache>"), QByteArray("<c:x>")).replace(QByteArray("</c:strCache>"), QByteArray("</c:x>"));
+    plotvane::test::setPart(&parts, u"xl/charts/chart1.xml"_s, chart);
+    plotvane::test::TempDir dir;
+    const QString path = dir.file(u"big.xlsx"_s);
+    ASSERT_TRUE(plotvane::test::writeZip(path, parts));
+    ZipLimits limits;
+    limits.total = 500 * 1024;
+    QString error;
+    auto workbook = Workbook::open(path, &error, limits);
+    ASSERT_TRUE(workbook) << error.toStdString();
+    Issues issues;
+    ASSERT_TRUE(workbook->exportChartObject(1, 1, dir.file(u"a.jpg"_s), u"JPEG"_s, &error, &issues)) << error.toStdString();
+    ASSERT_FALSE(issues.isEmpty());
+    EXPECT_TRUE(issues.last().text.contains(u"the workbook's parts inflate to more than 500 KB in all"_s))
+        << issues.last().text.toStdString();
+}
+
+} // namespace

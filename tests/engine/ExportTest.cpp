@@ -1,0 +1,228 @@
+// Exporting: the JPEG writer, the export calls' errors, clamped sizes and what the images show.
+#include "engine/ChartRenderer.h"
+#include "engine/JpegWriter.h"
+#include "engine/SeriesPainter.h"
+#include "engine/Workbook.h"
+
+#include "ZipWriter.h"
+#include "support/QtPrinters.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace plotvane::engine;
+using plotvane::test::Parts;
+
+namespace {
+
+class ExportTest : public testing::Test
+{
+protected:
+    std::unique_ptr<Workbook> open(const Parts& parts)
+    {
+        const QString path = m_dir.file(u"book.xlsx"_s);
+        EXPECT_TRUE(plotvane::test::writeZip(path, parts));
+        QString error;
+        auto workbook = Workbook::open(path, &error);
+        EXPECT_TRUE(workbook) << error.toStdString();
+        return workbook;
+    }
+
+    std::unique_ptr<Workbook> columnWorkbook() { return open(plotvane::test::minimalWorkbook(plotvane::test::columnChartXml({3, 1, 2}))); }
+
+    plotvane::test::TempDir m_dir;
+};
+
+TEST_F(ExportTest, writesAJpegOfTheChartsSize)
+{
+    auto workbook = columnWorkbook();
+    const QString image = m_dir.file(u"Book 1-1.jpg"_s);
+    QString error;
+    ASSERT_TRUE(workbook->exportChartObject(1, 1, image, u"jpeg"_s, &error)) << error.toStdString();
+    QImageReader reader(image, "jpeg");
+    EXPECT_EQ(reader.size(), QSize(512, 300));
+    // Nothing but the image is left in the folder.
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), (QStringList{u"Book 1-1.jpg"_s, u"book.xlsx"_s}));
+}
+
+TEST_F(ExportTest, replacesAnExistingImage)
+{
+    auto workbook = columnWorkbook();
+    const QString image = m_dir.write(u"old.jpg"_s, "not a picture");
+    QString error;
+    ASSERT_TRUE(workbook->exportChartObject(1, 1, image, u"JPEG"_s, &error)) << error.toStdString();
+    EXPECT_FALSE(QImageReader(image, "jpeg").read().isNull());
+}
+
+TEST_F(ExportTest, failsForOtherFormatsAndMissingObjects)
+{
+    auto workbook = columnWorkbook();
+    QString error;
+    EXPECT_FALSE(workbook->exportChartObject(1, 1, m_dir.file(u"a.png"_s), u"PNG"_s, &error));
+    EXPECT_EQ(error, u"\"book.xlsx\": worksheet 1 'Sheet1' chart 1 cannot be exported in the format \"PNG\"; only "
+                     "JPEG is supported"_s);
+    EXPECT_FALSE(workbook->exportChartObject(2, 1, m_dir.file(u"a.jpg"_s), u"JPEG"_s, &error));
+    EXPECT_EQ(error, u"\"book.xlsx\" has no worksheet 2 (it has 1)"_s);
+    EXPECT_EQ(workbook->chartObjectCount(0, &error), -1);
+    EXPECT_FALSE(workbook->exportChartSheet(1, m_dir.file(u"a.jpg"_s), u"JPEG"_s, &error));
+    EXPECT_EQ(error, u"\"book.xlsx\" has no chart sheet 1 (it has 0)"_s);
+    EXPECT_FALSE(QFile::exists(m_dir.file(u"a.png"_s)));
+}
+
+TEST_F(ExportTest, anUnwritableFolderGivesTheFileSystemsReason)
+{
+    auto workbook = columnWorkbook();
+    QString error;
+    const QString missing = m_dir.file(u"no such folder/chart.jpg"_s);
+    EXPECT_FALSE(workbook->exportChartObject(1, 1, missing, u"JPEG"_s, &error));
+    EXPECT_TRUE(error.startsWith(u"\"book.xlsx\": worksheet 1 'Sheet1' chart 1 cannot be written to "_s + missing + u": "_s))
+        << error.toStdString();
+    EXPECT_GT(error.size(), 80);
+    // A folder that is a file.
+    const QString file = m_dir.write(u"plain"_s, "x");
+    EXPECT_FALSE(workbook->exportChartObject(1, 1, file + u"/chart.jpg"_s, u"JPEG"_s, &error));
+    EXPECT_FALSE(QFile::exists(file + u"/chart.jpg"_s));
+}
+
+TEST_F(ExportTest, absurdAnchorsAreClampedAndSaidSo)
+{
+    Parts parts = plotvane::test::minimalWorkbook(plotvane::test::columnChartXml({1, 2}));
+    for (auto& [name, bytes] : parts)
+        if (name == u"xl/drawings/drawing1.xml"_s)
+            bytes.replace("<xdr:col>8</xdr:col>", "<xdr:col>16383</xdr:col>").replace("<xdr:row>15</xdr:row>", "<xdr:row>99999999</xdr:row>");
+    auto workbook = open(parts);
+    const QString image = m_dir.file(u"huge.jpg"_s);
+    QString error;
+    Issues issues;
+    ASSERT_TRUE(workbook->exportChartObject(1, 1, image, u"JPEG"_s, &error, &issues)) << error.toStdString();
+    const QSize size = QImageReader(image, "jpeg").size();
+    EXPECT_LE(size.width(), Workbook::MaxImageSide);
+    EXPECT_LE(size.height(), Workbook::MaxImageSide);
+    ASSERT_EQ(issues.size(), 1);
+    EXPECT_EQ(issues[0].text, u"worksheet 1 'Sheet1' chart 1 is 1048512 x 20971500 pixels on the sheet; it was exported at "
+                              "204 x 4096, the largest size supported"_s);
+}
+
+TEST(JpegWriterTest, flattensTransparencyOntoWhite)
+{
+    QImage transparent(40, 30, QImage::Format_ARGB32);
+    transparent.fill(Qt::transparent);
+    QByteArray jpeg;
+    QString error;
+    ASSERT_TRUE(encodeJpeg(transparent, 90, &jpeg, &error)) << error.toStdString();
+    QImage decoded;
+    ASSERT_TRUE(decoded.loadFromData(jpeg, "JPEG"));
+    EXPECT_EQ(decoded.size(), QSize(40, 30));
+    EXPECT_GE(qGray(decoded.pixel(20, 15)), 250);
+}
+
+TEST(JpegWriterTest, anEmptyImageIsAnError)
+{
+    QByteArray jpeg;
+    QString error;
+    EXPECT_FALSE(encodeJpeg(QImage(), 90, &jpeg, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+// Counts the pixels of \a image near \a color.
+int pixelsNear(const QImage& image, const QColor& color, const QRect& area = {})
+{
+    const QRect r = area.isNull() ? image.rect() : area;
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += std::abs(c.red() - color.red()) + std::abs(c.green() - color.green()) + std::abs(c.blue() - color.blue()) < 30;
+        }
+    return n;
+}
+
+Chart columnChart(const QList<double>& values)
+{
+    Chart chart;
+    ChartGroup g;
+    g.type = ChartType::Bar;
+    g.axisIds = {1, 2};
+    Series s;
+    s.values.pointCount = int(values.size());
+    for (double v : values)
+        s.values.numbers.append(v);
+    g.series.append(s);
+    chart.groups.append(g);
+    Axis cat;
+    cat.kind = Axis::Kind::Cat;
+    cat.id = 1;
+    cat.crossAx = 2;
+    Axis val;
+    val.kind = Axis::Kind::Val;
+    val.id = 2;
+    val.crossAx = 1;
+    val.pos = AxPos::L;
+    chart.axes = {cat, val};
+    return chart;
+}
+
+TEST(RenderTest, columnsGrowWithTheirValues)
+{
+    const Chart chart = columnChart({1, 4});
+    const QImage image = renderChartImage(chart, QSize(400, 300));
+    const QColor accent1 = chart.theme.accent[0];
+    const int left = pixelsNear(image, accent1, QRect(0, 0, 200, 300));
+    const int right = pixelsNear(image, accent1, QRect(200, 0, 200, 300));
+    EXPECT_GT(left, 200);
+    EXPECT_NEAR(double(right) / left, 4.0, 0.6);
+}
+
+TEST(RenderTest, drawsIntoTheGivenRectOnly)
+{
+    const Chart chart = columnChart({2, 3});
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    renderChart(&painter, QRectF(100, 50, 150, 100), chart);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(50, 20), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(280, 180), QColor(Qt::black));
+    EXPECT_GT(pixelsNear(image, chart.theme.accent[0], QRect(100, 50, 150, 100)), 50);
+}
+
+TEST(RenderTest, pieSlicesShareTheCircleByValue)
+{
+    Chart chart;
+    ChartGroup g;
+    g.type = ChartType::Pie;
+    g.varyColors = true;
+    Series s;
+    s.values.pointCount = 2;
+    s.values.numbers = {3, 1};
+    g.series.append(s);
+    chart.groups.append(g);
+    const QImage image = renderChartImage(chart, QSize(300, 300));
+    const double first = pixelsNear(image, chart.theme.accent[0]);
+    const double second = pixelsNear(image, chart.theme.accent[1]);
+    EXPECT_NEAR(first / second, 3.0, 0.3);
+    const QList<std::pair<double, double>> slices = pieSlices({3.0, std::nullopt, -2.0, 1.0}, 90);
+    EXPECT_EQ(slices, (QList<std::pair<double, double>>{{90, 270}, {360, 0}, {360, 0}, {360, 90}}));
+}
+
+TEST(RenderTest, aChartTypeThatCannotBeDrawnIsReported)
+{
+    Chart chart = columnChart({1, 2});
+    chart.groups[0].type = ChartType::Radar;
+    Issues issues;
+    const QImage image = renderChartImage(chart, QSize(300, 200), &issues, u"worksheet 1 'S' chart 1"_s);
+    ASSERT_EQ(issues.size(), 1);
+    EXPECT_EQ(issues[0].severity, Issue::Severity::Warning);
+    EXPECT_EQ(issues[0].text, u"worksheet 1 'S' chart 1: the chart type radarChart cannot be drawn yet; the image shows "
+                              "only its title and legend"_s);
+    // The notice is written in the plot area instead of leaving it blank.
+    EXPECT_GT(pixelsNear(image, QColor(0x80, 0x80, 0x80)), 20);
+}
+
+} // namespace
