@@ -140,15 +140,25 @@ void WorkbookListWidget::setMousePointer(Pointer pointer, const QString& iconPat
 
 int WorkbookListWidget::keyCode(int qtKey)
 {
+    // Qt codes printable keys by their character, so "." would read as 46, the Delete key. The
+    // punctuation keys get the desktop's own key codes instead.
     switch (qtKey) {
     case Qt::Key_Delete:
         return KeyDelete;
     case Qt::Key_Backspace:
         return 8;
+    case Qt::Key_Comma:
+        return 188;
+    case Qt::Key_Minus:
+        return 189;
+    case Qt::Key_Period:
+        return 190;
+    case Qt::Key_Slash:
+        return 191;
     default:
-        if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
-            return qtKey;
-        return qtKey;
+        if (qtKey > Qt::Key_Space && qtKey < Qt::Key_0)
+            return 0; // other punctuation: a shifted key without a code of its own
+        return qtKey; // letters and digits: their upper-case character; other keys: Qt's code
     }
 }
 

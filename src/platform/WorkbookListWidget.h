@@ -37,7 +37,8 @@ public:
     Pointer mousePointer() const override { return m_pointer; }
 
     /// The key code a key event reports for \a qtKey: Delete 46, Backspace 8, letters and digits
-    /// their upper-case character code; other keys their Qt code.
+    /// their upper-case character code, "," "-" "." "/" 188 to 191, other punctuation 0; other
+    /// keys their Qt code. Only the Delete key reports 46.
     static int keyCode(int qtKey);
 
 Q_SIGNALS:

@@ -1,0 +1,189 @@
+// Recording the sample workbooks at first start and "Load Sample/Example Files".
+#include "samples/SampleFiles.h"
+
+#include "platform/ErrorReport.h"
+#include "samples/TextScrambler.h"
+#include "support/FakePlatform.h"
+#include "support/QtPrinters.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace plotvane::samples {
+namespace {
+
+using namespace Qt::StringLiterals;
+using platform::Answer;
+
+class SampleFilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { platform.runtime.folder = programFolder.path(); }
+
+    QString sample(const QString& name) const { return programFolder.file(u"Samples/"_s + name); }
+    QString plainRecord() { return UnscrambleText(platform.runtime, snapshot(), SnapshotScrambleKey); }
+    QString snapshot() const { return platform.settings.value(SnapshotKey).value_or(u"<absent>"_s); }
+
+    void recordSamples(const QStringList& names)
+    {
+        for (const QString& name : names)
+            programFolder.write(u"Samples/"_s + name, "PK");
+        RecordSampleFiles(services);
+    }
+
+    test::TempDir programFolder;
+    test::FakePlatform platform;
+    platform::Services services = platform.services();
+    test::FakeMainWindow window;
+};
+
+TEST_F(SampleFilesTest, RecordsTheFullPathsJoinedAndScrambled)
+{
+    programFolder.mkdir(u"Samples/Sub"_s);
+    recordSamples({u"a.xlsx"_s, u"b.xls"_s});
+    const QString plain = sample(u"a.xlsx"_s) + u'|' + sample(u"b.xls"_s);
+    EXPECT_EQ(plainRecord(), plain);
+    EXPECT_EQ(snapshot(), ScrambleText(platform.runtime, plain, u"quinsell"_s));
+    EXPECT_NE(snapshot(), plain);
+}
+
+TEST_F(SampleFilesTest, AMissingOrEmptySampleFolderRecordsTheEmptyText)
+{
+    RecordSampleFiles(services);
+    EXPECT_EQ(snapshot(), QString());
+    programFolder.mkdir(u"Samples"_s);
+    RecordSampleFiles(services);
+    EXPECT_EQ(snapshot(), QString());
+}
+
+TEST_F(SampleFilesTest, LoadingTwiceAddsEachSampleOnceAndAsksEachTime)
+{
+    recordSamples({u"a.xlsx"_s, u"b.xlsx"_s});
+    LoadSampleFiles(services, window);
+    EXPECT_EQ(window.list.items, (QStringList{sample(u"a.xlsx"_s), sample(u"b.xlsx"_s)}));
+    LoadSampleFiles(services, window);
+    EXPECT_EQ(window.list.items, (QStringList{sample(u"a.xlsx"_s), sample(u"b.xlsx"_s)}));
+
+    ASSERT_EQ(platform.runtime.messages.size(), 2);
+    for (const test::ShownMessage& message : platform.runtime.messages) {
+        EXPECT_EQ(message.text, u"Would you like this software to open the folder where these sample files are "
+                                u"stored (so that you can view them before working with them)?"_s);
+        EXPECT_EQ(message.buttons, platform::Buttons::YesNo);
+        EXPECT_EQ(message.icon, platform::Icon::None);
+        EXPECT_EQ(message.title, platform.runtime.title);
+    }
+    EXPECT_TRUE(platform.shell.opened.isEmpty()) << "No opens nothing";
+}
+
+TEST_F(SampleFilesTest, YesOpensTheSampleFolderInTheFileManager)
+{
+    recordSamples({u"a.xlsx"_s});
+    platform.runtime.answers.push_back(Answer::Yes);
+    platform.shell.openSucceeds = false; // not reported
+    LoadSampleFiles(services, window);
+    ASSERT_EQ(platform.shell.opened.size(), 1);
+    EXPECT_EQ(platform.shell.opened[0], QUrl::fromLocalFile(programFolder.path() + u"/Samples/"_s));
+    EXPECT_TRUE(platform.shell.opened[0].isLocalFile());
+    EXPECT_EQ(platform.runtime.messages.size(), 1);
+}
+
+TEST_F(SampleFilesTest, ARemovedSampleComesBackAtTheEnd)
+{
+    recordSamples({u"a.xlsx"_s, u"b.xlsx"_s, u"c.xlsx"_s});
+    LoadSampleFiles(services, window);
+    window.list.add(u"/work/mine.xlsx"_s);
+    window.list.remove(1);
+    LoadSampleFiles(services, window);
+    EXPECT_EQ(window.list.items,
+              (QStringList{sample(u"b.xlsx"_s), sample(u"c.xlsx"_s), u"/work/mine.xlsx"_s, sample(u"a.xlsx"_s)}));
+}
+
+TEST_F(SampleFilesTest, TheListComparisonHeedsLetterCase)
+{
+    recordSamples({u"a.xlsx"_s});
+    window.list.add(sample(u"a.xlsx"_s).toUpper());
+    LoadSampleFiles(services, window);
+    EXPECT_EQ(window.list.items, (QStringList{sample(u"a.xlsx"_s).toUpper(), sample(u"a.xlsx"_s)}));
+    EXPECT_TRUE(ListContainsText(window.list, sample(u"a.xlsx"_s)));
+    EXPECT_FALSE(ListContainsText(window.list, sample(u"A.xlsx"_s)));
+    EXPECT_FALSE(ListContainsText(test::MemoryListView(), QString()));
+}
+
+TEST_F(SampleFilesTest, RecordedFilesDeletedSinceAreSkippedAndNewOnesIgnored)
+{
+    recordSamples({u"a.xlsx"_s, u"b.xlsx"_s, u"c.xlsx"_s});
+    QFile::remove(sample(u"b.xlsx"_s));
+    programFolder.write(u"Samples/d.xlsx"_s);
+    LoadSampleFiles(services, window);
+    EXPECT_EQ(window.list.items, (QStringList{sample(u"a.xlsx"_s), sample(u"c.xlsx"_s)}));
+}
+
+TEST_F(SampleFilesTest, SamplePathsWithAnyCharactersAreRecordedAndLoaded)
+{
+    recordSamples({u"Données €.xlsx"_s, u"销售 📊.xlsx"_s});
+    LoadSampleFiles(services, window);
+    EXPECT_EQ(window.list.items, (QStringList{sample(u"Données €.xlsx"_s), sample(u"销售 📊.xlsx"_s)}));
+}
+
+TEST_F(SampleFilesTest, NothingRecordedAddsNothingButStillAsks)
+{
+    LoadSampleFiles(services, window); // absent: reads as the word False
+    platform.settings.setValue(SnapshotKey, QString());
+    LoadSampleFiles(services, window);
+    EXPECT_TRUE(window.list.items.isEmpty());
+    EXPECT_EQ(platform.runtime.messages.size(), 2);
+}
+
+TEST_F(SampleFilesTest, AFailureIsReportedAndTheQuestionIsNotAsked)
+{
+    recordSamples({u"a.xlsx"_s});
+    platform.settings.failReads = true;
+    LoadSampleFiles(services, window);
+    ASSERT_EQ(platform.runtime.messages.size(), 1);
+    EXPECT_TRUE(platform.runtime.messages[0].text.contains(u"in Quillmere2021/08/31.Form1.PushButton9_Click at line 100"_s))
+        << platform.runtime.messages[0].text.toStdString();
+    EXPECT_EQ(platform.runtime.messages[0].title, u"Application Error"_s);
+    EXPECT_TRUE(window.list.items.isEmpty());
+}
+
+/// A list that accepts one entry and then fails.
+class FullList : public test::MemoryListView
+{
+public:
+    void add(const QString& text) override
+    {
+        if (!items.isEmpty())
+            throw Error(QStringLiteral("Out of memory"), 7);
+        MemoryListView::add(text);
+    }
+};
+
+class FullListWindow : public test::FakeMainWindow
+{
+public:
+    FullList full;
+    platform::ListView& workbookList() override { return full; }
+};
+
+TEST_F(SampleFilesTest, EntriesAddedBeforeAFailureStay)
+{
+    recordSamples({u"a.xlsx"_s, u"b.xlsx"_s});
+    FullListWindow fullWindow;
+    LoadSampleFiles(services, fullWindow);
+    EXPECT_EQ(fullWindow.full.items, (QStringList{sample(u"a.xlsx"_s)}));
+    ASSERT_EQ(platform.runtime.messages.size(), 1);
+    EXPECT_EQ(platform.runtime.messages[0].text,
+              errorReportText(u"Out of memory"_s, u"in Quillmere2021/08/31.Form1.PushButton9_Click "_s, 100));
+}
+
+TEST_F(SampleFilesTest, TheRecordingFailsWhenTheSettingCannotBeWritten)
+{
+    programFolder.write(u"Samples/a.xlsx"_s);
+    platform.settings.failWrites = true;
+    EXPECT_THROW(RecordSampleFiles(services), Error);
+}
+
+} // namespace
+} // namespace plotvane::samples
