@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/Form1.h"
+#include "host/ProcessSpreadsheetHost.h"
 #include "platform/FileSystem.h"
 #include "platform/QtControls.h"
 #include "platform/QtDialogs.h"
@@ -23,7 +24,11 @@ int runProgram(int argc, char** argv)
     platform::QtFileDialog fileDialog;
     platform::QtFolderBrowser folderBrowser;
     platform::StyleSheetSkin skin;
-    platform::Services services{runtime, settings, fileSystem, shell, fileDialog, folderBrowser, skin};
+    host::ProcessHostOptions hostOptions;
+    hostOptions.program = runtime.programFolder() + u'/' + platform::SpreadsheetHostProgram;
+    host::ProcessHostFactory spreadsheetHost(hostOptions);
+    platform::Services services{runtime, settings, fileSystem, shell, fileDialog, folderBrowser, skin,
+                                &spreadsheetHost};
 
     Form1 form(services);
     runtime.setMainWindow(&form);

@@ -1,12 +1,95 @@
 #include "export/BatchRun.h"
 
+#include "export/HostChecks.h"
+#include "export/WorkbookExport.h"
+#include "platform/Controls.h"
+#include "platform/Error.h"
+#include "platform/ErrorReport.h"
+#include "platform/ListView.h"
 #include "platform/MainWindow.h"
+#include "platform/RuntimeServices.h"
 #include "platform/Services.h"
+#include "worklist/FolderScan.h"
+#include "worklist/PathHelpers.h"
 
 namespace plotvane::chartexport {
 
-void StartSaving(platform::Services&, platform::MainWindow&)
+namespace {
+
+/// Set while a run is in progress. Everything runs on the user-interface thread, so a second
+/// click can only arrive from inside the run, while it lets pending events run.
+bool runInProgress = false;
+
+class RunGuard
 {
+public:
+    RunGuard() { runInProgress = true; }
+    ~RunGuard() { runInProgress = false; }
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
+};
+
+} // namespace
+
+void StartSaving(platform::Services& services, platform::MainWindow& window)
+{
+    if (runInProgress)
+        return;
+    RunGuard guard;
+
+    platform::RuntimeServices& runtime = services.runtime;
+    platform::ListView& list = window.workbookList();
+    platform::ProgressBar& progress = window.progressBar();
+    ErrorTrap trap(runtime, StartSavingTag);
+    bool stop = false;
+
+    trap.stepIf(
+        100, [&] { return list.count() == 0; }, //
+        102, [&] {
+            stop = true;
+            runtime.messageBox(QStringLiteral("No files added."));
+        });
+    if (stop)
+        return;
+    trap.stepIf(
+        104, [&] { return !worklist::FolderExists(services.fileSystem, window.outputFolderText()); }, //
+        106, [&] {
+            stop = true;
+            runtime.messageBox(QStringLiteral("Folder does not exist. Please select another folder."));
+        });
+    if (stop)
+        return;
+    trap.stepIf(
+        108, [&] { return WarnIfExcelOpen(services); }, //
+        108, [&] { stop = true; });
+    if (stop)
+        return;
+
+    const ExportContext context{runtime, services.spreadsheetHost, [&] { return window.outputFolderText(); }};
+    int entries = 0;
+    trap.step(110, [&] { entries = list.count(); });
+    for (int i = 1; i <= entries; ++i) {
+        QString path;
+        trap.step(112, [&] { runtime.doEvents(); });
+        trap.step(114, [&] { window.setMousePointer(platform::MainWindow::Hourglass); });
+        trap.step(116, [&] {
+            const int n = list.count();
+            if (n == 0)
+                throw Error(QStringLiteral("Division by zero"), 11);
+            progress.setValue(double(i) / double(n) * 100.0);
+        });
+        trap.step(118, [&] { path = list.text(i); });
+        trap.step(120, [&] { progress.setText(QStringLiteral("Processing: ") + worklist::GetFileName(path)); });
+        trap.step(122, [&] { runtime.doEvents(); });
+        trap.step(124, [&] { DoItByFile(context, path); });
+    }
+
+    trap.step(126, [&] { window.setMousePointer(platform::MainWindow::DefaultPointer); });
+    trap.step(128, [&] {
+        progress.setValue(0);
+        progress.setText(QStringLiteral("Progress Bar"));
+    });
+    trap.step(130, [&] { runtime.messageBox(QStringLiteral("Done.")); });
 }
 
 } // namespace plotvane::chartexport

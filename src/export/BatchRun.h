@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace plotvane::platform {
 class MainWindow;
 struct Services;
@@ -7,7 +9,14 @@ struct Services;
 
 namespace plotvane::chartexport {
 
-/// "Start Saving": exports the charts of every listed workbook.
+/// Location tag of "Start Saving" in error reports.
+inline const QString StartSavingTag = QStringLiteral("in Quillmere2021/08/31.Form1.PushButton2_Click ");
+
+/// "Start Saving": with a non-empty list, an existing output folder and no objection to a running
+/// chart host, exports the charts of every listed workbook in list order (DoItByFile), showing
+/// "Processing: <file name>" and the share done on the progress bar and the hourglass pointer,
+/// and ends with "Done.". Each failing step is reported and the run goes on. A click while a run
+/// is in progress does nothing; entries added meanwhile wait for the next run.
 void StartSaving(platform::Services& services, platform::MainWindow& window);
 
 } // namespace plotvane::chartexport

@@ -6,8 +6,17 @@ struct Services;
 
 namespace plotvane::chartexport {
 
-/// Makes sure a spreadsheet host can be started; when it cannot, shows the numbered help message
-/// and ends the program.
+/// Makes sure a chart host can be started (one is started and dropped again at once); when it
+/// cannot, shows the numbered help message and ends the program. Ignores every error of its own.
 void CheckExcelInstalled(platform::Services& services);
+
+/// True when a chart host of this user is already running and answers with the host's product
+/// name. Turns every error into false; the running host is not changed.
+bool IsExcelRunning(platform::Services& services);
+
+/// When a chart host is already running, asks whether to proceed anyway. Returns true when the
+/// caller must stop (the user answered No), false when it may go on. Errors in showing the
+/// question reach the caller.
+bool WarnIfExcelOpen(platform::Services& services);
 
 } // namespace plotvane::chartexport

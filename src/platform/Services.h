@@ -9,9 +9,11 @@ class Shell;
 class FileDialog;
 class FolderBrowser;
 class SkinFramework;
+class SpreadsheetHostFactory;
 
 /// The platform services one main window works with. The program hands it the real ones;
-/// tests hand it scripted stand-ins. None is owned here.
+/// tests hand it scripted stand-ins. None is owned here. Without a spreadsheet host factory no
+/// chart host can be started.
 struct Services
 {
     RuntimeServices& runtime;
@@ -21,6 +23,7 @@ struct Services
     FileDialog& fileDialog;
     FolderBrowser& folderBrowser;
     SkinFramework& skin;
+    SpreadsheetHostFactory* spreadsheetHost = nullptr;
 };
 
 } // namespace plotvane::platform

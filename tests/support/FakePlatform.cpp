@@ -2,6 +2,8 @@
 
 #include "platform/Error.h"
 
+#include <memory>
+
 namespace plotvane::test {
 
 using platform::Answer;
@@ -200,6 +202,114 @@ void MemoryListView::setMousePointer(Pointer p, const QString& iconPath)
 {
     pointer = p;
     pointerIcon = iconPath;
+}
+
+namespace {
+
+class FakeHostWorkbook : public platform::SpreadsheetWorkbook
+{
+public:
+    FakeHostWorkbook(FakeSpreadsheetHost& host, FakeSpreadsheetHost::Workbook model)
+        : m_host(host)
+        , m_model(std::move(model))
+    {
+    }
+
+    int worksheetCount() override
+    {
+        m_host.record(QStringLiteral("worksheetCount"));
+        return int(m_model.chartObjects.size());
+    }
+    int chartObjectCount(int worksheet) override
+    {
+        m_host.record(QStringLiteral("chartObjectCount(%1)").arg(worksheet));
+        return m_model.chartObjects.value(worksheet - 1);
+    }
+    QStringList exportChartObject(int worksheet, int chartObject, const QString& fileName,
+                                  const QString& filterName) override
+    {
+        return exportChart(QStringLiteral("exportChartObject(%1,%2)").arg(worksheet).arg(chartObject), fileName,
+                           filterName);
+    }
+    int chartSheetCount() override
+    {
+        m_host.record(QStringLiteral("chartSheetCount"));
+        return m_model.chartSheets;
+    }
+    QStringList exportChartSheet(int chartSheet, const QString& fileName, const QString& filterName) override
+    {
+        return exportChart(QStringLiteral("exportChartSheet(%1)").arg(chartSheet), fileName, filterName);
+    }
+
+private:
+    QStringList exportChart(const QString& key, const QString& fileName, const QString& filterName)
+    {
+        m_host.record(key);
+        m_host.exports.append(fileName + u'|' + filterName);
+        return m_host.issues.value(key);
+    }
+
+    FakeSpreadsheetHost& m_host;
+    FakeSpreadsheetHost::Workbook m_model;
+};
+
+class FakeHostApplication : public platform::SpreadsheetApplication
+{
+public:
+    FakeHostApplication(FakeSpreadsheetHost& host, QString name)
+        : m_host(host)
+        , m_name(std::move(name))
+    {
+        ++m_host.liveInstances;
+    }
+    ~FakeHostApplication() override { --m_host.liveInstances; }
+
+    QString name() override
+    {
+        m_host.record(QStringLiteral("name"));
+        return m_name;
+    }
+    std::unique_ptr<platform::SpreadsheetWorkbook> openWorkbook(const QString& path) override
+    {
+        m_host.record(QStringLiteral("open"));
+        if (!m_host.workbooks.contains(path))
+            throw Error(QStringLiteral("%1 could not be opened.").arg(path));
+        return std::make_unique<FakeHostWorkbook>(m_host, m_host.workbooks.value(path));
+    }
+    void setDisplayAlerts(bool on) override
+    {
+        m_host.record(QStringLiteral("displayAlerts(%1)").arg(on ? u"true" : u"false"));
+    }
+    void quit() override { m_host.record(QStringLiteral("quit")); }
+
+private:
+    FakeSpreadsheetHost& m_host;
+    QString m_name;
+};
+
+} // namespace
+
+void FakeSpreadsheetHost::record(const QString& key)
+{
+    calls.append(key);
+    if (onCall)
+        onCall(key);
+    if (failures.contains(key))
+        throw Error(failures.value(key));
+}
+
+std::unique_ptr<platform::SpreadsheetApplication> FakeSpreadsheetHost::createInstance()
+{
+    record(QStringLiteral("create"));
+    return std::make_unique<FakeHostApplication>(*this, platform::SpreadsheetHostName);
+}
+
+std::unique_ptr<platform::SpreadsheetApplication> FakeSpreadsheetHost::runningInstance()
+{
+    record(QStringLiteral("running"));
+    if (!running)
+        throw Error(QStringLiteral("No chart host is running."));
+    return std::make_unique<FakeHostApplication>(*this, runningName);
 }
 
 } // namespace plotvane::test

@@ -12,6 +12,7 @@
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
+#include "platform/SpreadsheetHost.h"
 
 #include <QList>
 #include <QMap>
@@ -206,6 +207,42 @@ public:
     }
 };
 
+/// Chart hosts held in memory. Workbooks are scripted by path; every call of every instance is
+/// recorded under a key, and any call can be made to fail with a description.
+class FakeSpreadsheetHost : public platform::SpreadsheetHostFactory
+{
+public:
+    struct Workbook
+    {
+        QList<int> chartObjects; ///< chart objects per worksheet
+        int chartSheets = 0;
+    };
+
+    QMap<QString, Workbook> workbooks; ///< paths that open; any other path fails to open
+
+    /// Keys of the calls made, in order: "create", "running", "name", "open", "worksheetCount",
+    /// "chartObjectCount(i)", "exportChartObject(i,j)", "chartSheetCount", "exportChartSheet(k)",
+    /// "displayAlerts(false)", "quit".
+    QStringList calls;
+    /// The file names and filters of the exports, in order ("<file>|JPEG").
+    QStringList exports;
+    /// Call key -> the description it fails with.
+    QMap<QString, QString> failures;
+    /// Export call key -> the drawing problems it reports.
+    QMap<QString, QStringList> issues;
+
+    bool running = false; ///< whether runningInstance() finds one
+    QString runningName = platform::SpreadsheetHostName;
+    int liveInstances = 0; ///< instances created and not yet dropped
+    std::function<void(const QString&)> onCall; ///< runs at each call, with its key
+
+    std::unique_ptr<platform::SpreadsheetApplication> createInstance() override;
+    std::unique_ptr<platform::SpreadsheetApplication> runningInstance() override;
+
+    /// Records  key and throws its scripted failure, if any.
+    void record(const QString& key);
+};
+
 /// All fakes together, with the real local file system, as one set of services.
 struct FakePlatform
 {
@@ -216,10 +253,11 @@ struct FakePlatform
     FakeFileDialog fileDialog;
     FakeFolderBrowser folderBrowser;
     FakeSkin skin;
+    FakeSpreadsheetHost spreadsheetHost;
 
     platform::Services services()
     {
-        return {runtime, settings, fileSystem, shell, fileDialog, folderBrowser, skin};
+        return {runtime, settings, fileSystem, shell, fileDialog, folderBrowser, skin, &spreadsheetHost};
     }
 };
 

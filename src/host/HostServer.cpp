@@ -1,0 +1,181 @@
+#include "host/HostServer.h"
+
+#include "host/HostErrors.h"
+#include "host/HostProtocol.h"
+
+#include "platform/Error.h"
+
+#include <QJsonArray>
+
+#include <exception>
+#include <string>
+
+#include <unistd.h>
+
+namespace plotvane::host {
+
+namespace {
+
+using namespace protocol;
+
+QJsonObject okReply(const QJsonValue& result = {})
+{
+    QJsonObject reply{{QStringLiteral("ok"), true}};
+    if (!result.isUndefined() && !result.isNull())
+        reply.insert(QStringLiteral("result"), result);
+    return reply;
+}
+
+QJsonObject issuesReply(const QStringList& issues)
+{
+    QJsonObject reply = okReply();
+    reply.insert(QStringLiteral("issues"), QJsonArray::fromStringList(issues));
+    return reply;
+}
+
+int intArgument(const QJsonObject& request, const char* key)
+{
+    const QJsonValue value = request.value(QLatin1String(key));
+    if (!value.isDouble())
+        throw Error(QStringLiteral("The call lacks its argument \"%1\".").arg(QLatin1String(key)));
+    return value.toInt();
+}
+
+QString textArgument(const QJsonObject& request, const char* key)
+{
+    const QJsonValue value = request.value(QLatin1String(key));
+    if (!value.isString())
+        throw Error(QStringLiteral("The call lacks its argument \"%1\".").arg(QLatin1String(key)));
+    return value.toString();
+}
+
+} // namespace
+
+HostServer::HostServer(std::unique_ptr<platform::SpreadsheetApplication> application, bool testHooks)
+    : m_application(std::move(application))
+    , m_testHooks(testHooks)
+{
+}
+
+HostServer::~HostServer() = default;
+
+QByteArray HostServer::greeting()
+{
+    return encode({{QStringLiteral("host"), HostTag},
+                   {QStringLiteral("protocol"), Version},
+                   {QStringLiteral("name"), platform::SpreadsheetHostName}});
+}
+
+QByteArray HostServer::handle(const QByteArray& line, bool* finished)
+{
+    *finished = false;
+    QJsonObject request;
+    QString parseError;
+    QJsonObject reply;
+    if (!decode(line, &request, &parseError)) {
+        reply = {{QStringLiteral("ok"), false},
+                 {QStringLiteral("error"), QStringLiteral("The chart host got a request it could not read (%1).")
+                                               .arg(parseError)}};
+    } else {
+        try {
+            reply = dispatch(request.value(QStringLiteral("call")).toString(), request, finished);
+        } catch (const Error& e) {
+            reply = {{QStringLiteral("ok"), false}, {QStringLiteral("error"), e.description()}};
+        } catch (const std::exception& e) {
+            reply = {{QStringLiteral("ok"), false}, {QStringLiteral("error"), QString::fromLocal8Bit(e.what())}};
+        }
+    }
+    reply.insert(QStringLiteral("id"), request.value(QStringLiteral("id")));
+    return encode(reply);
+}
+
+QJsonObject HostServer::dispatch(const QString& call, const QJsonObject& request, bool* finished)
+{
+    if (call == Call::Name)
+        return okReply(m_application->name());
+    if (call == Call::Open) {
+        auto opened = m_application->openWorkbook(textArgument(request, "path"));
+        const int handle = m_nextHandle++;
+        m_workbooks.emplace(handle, std::move(opened));
+        return okReply(handle);
+    }
+    if (call == Call::WorksheetCount)
+        return okReply(workbook(request).worksheetCount());
+    if (call == Call::ChartObjectCount)
+        return okReply(workbook(request).chartObjectCount(intArgument(request, "worksheet")));
+    if (call == Call::ExportChartObject)
+        return issuesReply(workbook(request).exportChartObject(
+            intArgument(request, "worksheet"), intArgument(request, "chartObject"),
+            textArgument(request, "fileName"), textArgument(request, "filterName")));
+    if (call == Call::ChartSheetCount)
+        return okReply(workbook(request).chartSheetCount());
+    if (call == Call::ExportChartSheet)
+        return issuesReply(workbook(request).exportChartSheet(intArgument(request, "chartSheet"),
+                                                              textArgument(request, "fileName"),
+                                                              textArgument(request, "filterName")));
+    if (call == Call::DisplayAlerts) {
+        m_application->setDisplayAlerts(request.value(QStringLiteral("value")).toBool());
+        return okReply();
+    }
+    if (call == Call::Quit) {
+        m_application->quit();
+        m_workbooks.clear();
+        *finished = true;
+        return okReply();
+    }
+    if (m_testHooks)
+        return runTestHook(call, request);
+    throw Error(QStringLiteral("The chart host does not know the call \"%1\".").arg(call));
+}
+
+platform::SpreadsheetWorkbook& HostServer::workbook(const QJsonObject& request)
+{
+    const auto it = m_workbooks.find(intArgument(request, "workbook"));
+    if (it == m_workbooks.end())
+        throw Error(HostErrors::unknownWorkbook());
+    return *it->second;
+}
+
+QJsonObject HostServer::runTestHook(const QString& call, const QJsonObject& request)
+{
+    if (call == Call::TestExit)
+        ::_exit(request.value(QStringLiteral("code")).toInt());
+    if (call == Call::TestHang) {
+        for (;;)
+            ::pause();
+    }
+    throw Error(QStringLiteral("The chart host does not know the call \"%1\".").arg(call));
+}
+
+int HostServer::serve(std::FILE* in, std::FILE* out)
+{
+    const auto send = [out](const QByteArray& line) {
+        std::fwrite(line.constData(), 1, size_t(line.size()), out);
+        std::fflush(out);
+    };
+    send(greeting());
+
+    std::string line;
+    for (int c = std::fgetc(in);; c = std::fgetc(in)) {
+        if (c == EOF)
+            return 0; // the program closed the pipe: nobody is left to serve
+        if (c != '\n') {
+            if (qsizetype(line.size()) >= MaxLineLength)
+                return 3;
+            line.push_back(char(c));
+            continue;
+        }
+        const QByteArray request = QByteArray::fromStdString(line);
+        line.clear();
+        if (m_testHooks && request.contains("\"testGarbage\"")) {
+            send("this is not JSON\n");
+            continue;
+        }
+        bool finished = false;
+        send(handle(request, &finished));
+        if (finished)
+            return 0;
+    }
+}
+
+} // namespace plotvane::host

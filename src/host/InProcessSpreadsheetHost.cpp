@@ -1,0 +1,142 @@
+#include "host/InProcessSpreadsheetHost.h"
+
+#include "host/HostErrors.h"
+
+#include "engine/Workbook.h"
+#include "platform/Error.h"
+
+#include <memory>
+
+namespace plotvane::host {
+
+namespace {
+
+/// Shared by an instance and the workbooks it opened: once it has quit, all of them fail.
+struct InstanceState
+{
+    bool quit = false;
+
+    void check() const
+    {
+        if (quit)
+            throw Error(HostErrors::hasQuit());
+    }
+};
+
+QStringList warningTexts(const engine::Issues& issues)
+{
+    // Notes of severity Info (a 3-D chart shown flat) describe a deliberate simplification, not
+    // something missing from the image; only warnings reach the user.
+    QStringList texts;
+    for (const engine::Issue& issue : issues)
+        if (issue.severity == engine::Issue::Severity::Warning)
+            texts.append(issue.text);
+    return texts;
+}
+
+class InProcessWorkbook : public platform::SpreadsheetWorkbook
+{
+public:
+    InProcessWorkbook(std::shared_ptr<InstanceState> state, std::unique_ptr<engine::Workbook> workbook)
+        : m_state(std::move(state))
+        , m_workbook(std::move(workbook))
+    {
+    }
+
+    int worksheetCount() override
+    {
+        m_state->check();
+        return m_workbook->worksheetCount();
+    }
+
+    int chartObjectCount(int worksheet) override
+    {
+        m_state->check();
+        QString error;
+        const int count = m_workbook->chartObjectCount(worksheet, &error);
+        if (count < 0)
+            throw Error(error);
+        return count;
+    }
+
+    QStringList exportChartObject(int worksheet, int chartObject, const QString& fileName,
+                                  const QString& filterName) override
+    {
+        m_state->check();
+        QString error;
+        engine::Issues issues;
+        if (!m_workbook->exportChartObject(worksheet, chartObject, fileName, filterName, &error, &issues))
+            throw Error(error);
+        return warningTexts(issues);
+    }
+
+    int chartSheetCount() override
+    {
+        m_state->check();
+        return m_workbook->chartSheetCount();
+    }
+
+    QStringList exportChartSheet(int chartSheet, const QString& fileName, const QString& filterName) override
+    {
+        m_state->check();
+        QString error;
+        engine::Issues issues;
+        if (!m_workbook->exportChartSheet(chartSheet, fileName, filterName, &error, &issues))
+            throw Error(error);
+        return warningTexts(issues);
+    }
+
+private:
+    std::shared_ptr<InstanceState> m_state;
+    std::unique_ptr<engine::Workbook> m_workbook;
+};
+
+class InProcessApplication : public platform::SpreadsheetApplication
+{
+public:
+    QString name() override
+    {
+        m_state->check();
+        return platform::SpreadsheetHostName;
+    }
+
+    std::unique_ptr<platform::SpreadsheetWorkbook> openWorkbook(const QString& path) override
+    {
+        m_state->check();
+        QString error;
+        std::unique_ptr<engine::Workbook> workbook = engine::Workbook::open(path, &error);
+        if (!workbook)
+            throw Error(error);
+        return std::make_unique<InProcessWorkbook>(m_state, std::move(workbook));
+    }
+
+    void setDisplayAlerts(bool) override { m_state->check(); }
+
+    void quit() override
+    {
+        m_state->check();
+        m_state->quit = true;
+    }
+
+private:
+    std::shared_ptr<InstanceState> m_state = std::make_shared<InstanceState>();
+};
+
+} // namespace
+
+std::unique_ptr<platform::SpreadsheetApplication> createInProcessApplication()
+{
+    return std::make_unique<InProcessApplication>();
+}
+
+std::unique_ptr<platform::SpreadsheetApplication> InProcessHostFactory::createInstance()
+{
+    return createInProcessApplication();
+}
+
+std::unique_ptr<platform::SpreadsheetApplication> InProcessHostFactory::runningInstance()
+{
+    throw Error(HostErrors::noneRunning());
+}
+
+} // namespace plotvane::host

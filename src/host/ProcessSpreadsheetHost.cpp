@@ -1,0 +1,292 @@
+#include "host/ProcessSpreadsheetHost.h"
+
+#include "host/HostErrors.h"
+#include "host/HostProtocol.h"
+#include "host/RunningHosts.h"
+
+#include "platform/Error.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QProcess>
+
+namespace plotvane::host {
+
+/// The pipe to one host process: sends requests, waits for their replies within the time limit
+/// and, once anything goes wrong, kills the process and fails every later call with the reason.
+class HostConnection
+{
+public:
+    explicit HostConnection(const ProcessHostOptions& options);
+    ~HostConnection();
+    HostConnection(const HostConnection&) = delete;
+    HostConnection& operator=(const HostConnection&) = delete;
+
+    /// Sends one request and returns the whole reply. Throws plotvane::Error with the host's
+    /// description when the call failed there, or with the reason the host is gone.
+    QJsonObject request(const QString& call, QJsonObject arguments);
+
+    /// After the reply to quit: lets the process end, killing it when it does not.
+    void finish();
+
+    qint64 processId() const { return m_process.state() == QProcess::NotRunning ? 0 : m_process.processId(); }
+
+private:
+    QJsonObject readMessage(std::chrono::milliseconds timeout);
+    [[noreturn]] void fail(const QString& reason);
+    QString howItEnded() const;
+    void kill();
+
+    ProcessHostOptions m_options;
+    QProcess m_process;
+    QString m_gone; ///< why later calls fail; empty while the host serves
+    int m_nextId = 1;
+};
+
+HostConnection::HostConnection(const ProcessHostOptions& options)
+    : m_options(options)
+{
+    // The host's own diagnostics go to the program's standard error; the protocol uses only its
+    // standard output.
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList arguments{QStringLiteral("--parent-pid"), QString::number(QCoreApplication::applicationPid())};
+    arguments += options.arguments;
+    m_process.start(options.program, arguments, QIODevice::ReadWrite | QIODevice::Unbuffered);
+    if (!m_process.waitForStarted(int(options.startTimeout.count()))) {
+        const QString reason = HostErrors::notStarted(options.program, m_process.errorString());
+        kill();
+        throw Error(reason);
+    }
+    const QJsonObject greeting = readMessage(options.startTimeout);
+    if (greeting.value(QStringLiteral("host")).toString() != protocol::HostTag)
+        fail(HostErrors::notStarted(options.program, QStringLiteral("it did not greet as a chart host")));
+    const int version = greeting.value(QStringLiteral("protocol")).toInt();
+    if (version != protocol::Version)
+        fail(HostErrors::notStarted(options.program, QStringLiteral("it speaks protocol version %1, not %2")
+                                                         .arg(version)
+                                                         .arg(protocol::Version)));
+}
+
+HostConnection::~HostConnection()
+{
+    kill();
+}
+
+void HostConnection::kill()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.kill();
+    m_process.waitForFinished(5000);
+}
+
+void HostConnection::fail(const QString& reason)
+{
+    m_gone = reason;
+    kill();
+    throw Error(reason);
+}
+
+QString HostConnection::howItEnded() const
+{
+    if (m_process.exitStatus() == QProcess::CrashExit)
+        return QStringLiteral("it crashed");
+    return QStringLiteral("exit code %1").arg(m_process.exitCode());
+}
+
+static QString tooLong()
+{
+    return QStringLiteral("a line of more than %1 bytes").arg(protocol::MaxLineLength);
+}
+
+QJsonObject HostConnection::readMessage(std::chrono::milliseconds timeout)
+{
+    const QDeadlineTimer deadline(timeout);
+    for (;;) {
+        if (m_process.canReadLine()) {
+            const QByteArray line = m_process.readLine(protocol::MaxLineLength);
+            if (!line.endsWith('\n'))
+                fail(HostErrors::badAnswer(tooLong()));
+            QJsonObject message;
+            QString error;
+            if (!protocol::decode(line, &message, &error))
+                fail(HostErrors::badAnswer(error));
+            return message;
+        }
+        if (m_process.bytesAvailable() >= protocol::MaxLineLength)
+            fail(HostErrors::badAnswer(tooLong()));
+        if (m_process.state() == QProcess::NotRunning)
+            fail(HostErrors::ended(howItEnded()));
+        if (deadline.hasExpired())
+            fail(HostErrors::noAnswer(double(timeout.count()) / 1000.0));
+        // Returns early when the process ends; the next round tells which it was.
+        m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+    }
+}
+
+QJsonObject HostConnection::request(const QString& call, QJsonObject arguments)
+{
+    if (!m_gone.isEmpty())
+        throw Error(HostErrors::gone(m_gone));
+    const int id = m_nextId++;
+    arguments.insert(QStringLiteral("id"), id);
+    arguments.insert(QStringLiteral("call"), call);
+    const QByteArray line = protocol::encode(arguments);
+    if (m_process.write(line) != line.size())
+        fail(m_process.state() == QProcess::NotRunning ? HostErrors::ended(howItEnded())
+                                                       : HostErrors::badAnswer(m_process.errorString()));
+    const QJsonObject reply = readMessage(m_options.callTimeout);
+    if (reply.value(QStringLiteral("id")).toInt() != id)
+        fail(HostErrors::badAnswer(QStringLiteral("the reply belongs to another call")));
+    if (!reply.value(QStringLiteral("ok")).toBool()) {
+        const QString description = reply.value(QStringLiteral("error")).toString();
+        throw Error(description.isEmpty() ? QStringLiteral("The chart host could not carry out the call.")
+                                          : description);
+    }
+    return reply;
+}
+
+void HostConnection::finish()
+{
+    m_gone = HostErrors::hasQuit();
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(int(m_options.callTimeout.count())))
+        kill();
+}
+
+namespace {
+
+int intResult(const QJsonObject& reply)
+{
+    const QJsonValue result = reply.value(QStringLiteral("result"));
+    if (!result.isDouble())
+        throw Error(HostErrors::badAnswer(QStringLiteral("a count that is not a number")));
+    return result.toInt();
+}
+
+QStringList issuesOf(const QJsonObject& reply)
+{
+    QStringList issues;
+    for (const QJsonValue& issue : reply.value(QStringLiteral("issues")).toArray())
+        issues.append(issue.toString());
+    return issues;
+}
+
+class ProcessWorkbook : public platform::SpreadsheetWorkbook
+{
+public:
+    ProcessWorkbook(std::shared_ptr<HostConnection> connection, int handle)
+        : m_connection(std::move(connection))
+        , m_handle(handle)
+    {
+    }
+
+    int worksheetCount() override { return intResult(call(protocol::Call::WorksheetCount, {})); }
+
+    int chartObjectCount(int worksheet) override
+    {
+        return intResult(call(protocol::Call::ChartObjectCount, {{QStringLiteral("worksheet"), worksheet}}));
+    }
+
+    QStringList exportChartObject(int worksheet, int chartObject, const QString& fileName,
+                                  const QString& filterName) override
+    {
+        return issuesOf(call(protocol::Call::ExportChartObject, {{QStringLiteral("worksheet"), worksheet},
+                                                                 {QStringLiteral("chartObject"), chartObject},
+                                                                 {QStringLiteral("fileName"), fileName},
+                                                                 {QStringLiteral("filterName"), filterName}}));
+    }
+
+    int chartSheetCount() override { return intResult(call(protocol::Call::ChartSheetCount, {})); }
+
+    QStringList exportChartSheet(int chartSheet, const QString& fileName, const QString& filterName) override
+    {
+        return issuesOf(call(protocol::Call::ExportChartSheet, {{QStringLiteral("chartSheet"), chartSheet},
+                                                                {QStringLiteral("fileName"), fileName},
+                                                                {QStringLiteral("filterName"), filterName}}));
+    }
+
+private:
+    QJsonObject call(const QString& name, QJsonObject arguments)
+    {
+        arguments.insert(QStringLiteral("workbook"), m_handle);
+        return m_connection->request(name, std::move(arguments));
+    }
+
+    std::shared_ptr<HostConnection> m_connection;
+    int m_handle;
+};
+
+/// A host process found running: it is only looked at, never driven.
+class RunningApplication : public platform::SpreadsheetApplication
+{
+public:
+    QString name() override { return platform::SpreadsheetHostName; }
+    std::unique_ptr<platform::SpreadsheetWorkbook> openWorkbook(const QString&) override
+    {
+        throw Error(HostErrors::onlyName());
+    }
+    void setDisplayAlerts(bool) override { throw Error(HostErrors::onlyName()); }
+    void quit() override { throw Error(HostErrors::onlyName()); }
+};
+
+} // namespace
+
+ProcessApplication::ProcessApplication(const ProcessHostOptions& options)
+    : m_connection(std::make_shared<HostConnection>(options))
+{
+}
+
+ProcessApplication::~ProcessApplication() = default;
+
+QString ProcessApplication::name()
+{
+    return m_connection->request(protocol::Call::Name, {}).value(QStringLiteral("result")).toString();
+}
+
+std::unique_ptr<platform::SpreadsheetWorkbook> ProcessApplication::openWorkbook(const QString& path)
+{
+    const int handle = intResult(m_connection->request(protocol::Call::Open, {{QStringLiteral("path"), path}}));
+    return std::make_unique<ProcessWorkbook>(m_connection, handle);
+}
+
+void ProcessApplication::setDisplayAlerts(bool on)
+{
+    m_connection->request(protocol::Call::DisplayAlerts, {{QStringLiteral("value"), on}});
+}
+
+void ProcessApplication::quit()
+{
+    m_connection->request(protocol::Call::Quit, {});
+    m_connection->finish();
+}
+
+qint64 ProcessApplication::processId() const
+{
+    return m_connection->processId();
+}
+
+QJsonValue ProcessApplication::call(const QString& call, const QJsonObject& arguments)
+{
+    return m_connection->request(call, arguments).value(QStringLiteral("result"));
+}
+
+ProcessHostFactory::ProcessHostFactory(ProcessHostOptions options)
+    : m_options(std::move(options))
+{
+}
+
+std::unique_ptr<platform::SpreadsheetApplication> ProcessHostFactory::createInstance()
+{
+    return std::make_unique<ProcessApplication>(m_options);
+}
+
+std::unique_ptr<platform::SpreadsheetApplication> ProcessHostFactory::runningInstance()
+{
+    if (runningHostProcesses(m_options.procRoot).isEmpty())
+        throw Error(HostErrors::noneRunning());
+    return std::make_unique<RunningApplication>();
+}
+
+} // namespace plotvane::host

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/SpreadsheetHost.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+
+namespace plotvane::host {
+
+class HostConnection;
+
+/// How chart host processes are started and how long they may take.
+struct ProcessHostOptions
+{
+    /// The plotvane-host program.
+    QString program;
+    /// Extra arguments (tests pass "--test-hooks").
+    QStringList arguments;
+    /// How long the host may take to start and greet.
+    std::chrono::milliseconds startTimeout{15000};
+    /// How long the host may take to answer one call; an export of a large chart must fit.
+    std::chrono::milliseconds callTimeout{60000};
+    /// Where live processes are looked up (the process file system).
+    QString procRoot = QStringLiteral("/proc");
+};
+
+/// Chart host instances that each run in a private plotvane-host process, served over its
+/// standard input and output (see HostProtocol.h). The calling thread waits for each answer, at
+/// most callTimeout: a host that dies, stops answering or answers nonsense fails that call and
+/// every later call of the instance, and its process is killed. No process outlives the
+/// instance that started it, and a host ends with the program that started it.
+class ProcessHostFactory : public platform::SpreadsheetHostFactory
+{
+public:
+    explicit ProcessHostFactory(ProcessHostOptions options);
+
+    /// Starts a plotvane-host process. Throws plotvane::Error when it cannot be started or does
+    /// not greet in time.
+    std::unique_ptr<platform::SpreadsheetApplication> createInstance() override;
+
+    /// Finds a live plotvane-host process of this user (see runningHostProcesses()). Throws
+    /// plotvane::Error when there is none. The result answers name() and fails every other call;
+    /// the process found is left untouched.
+    std::unique_ptr<platform::SpreadsheetApplication> runningInstance() override;
+
+    const ProcessHostOptions& options() const { return m_options; }
+
+private:
+    ProcessHostOptions m_options;
+};
+
+/// One instance in its own process, as createInstance() returns it.
+class ProcessApplication : public platform::SpreadsheetApplication
+{
+public:
+    explicit ProcessApplication(const ProcessHostOptions& options);
+    ~ProcessApplication() override;
+
+    QString name() override;
+    std::unique_ptr<platform::SpreadsheetWorkbook> openWorkbook(const QString& path) override;
+    void setDisplayAlerts(bool on) override;
+    void quit() override;
+
+    /// The process id of the host, or 0 once it has ended.
+    qint64 processId() const;
+
+    /// Sends \a call with \a arguments and returns the reply's result; for the test hooks.
+    QJsonValue call(const QString& call, const QJsonObject& arguments = {});
+
+private:
+    std::shared_ptr<HostConnection> m_connection;
+};
+
+} // namespace plotvane::host

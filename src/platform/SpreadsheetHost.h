@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace plotvane::platform {
+
+/// The application's name that every chart host answers with: the host's product name.
+inline const QString SpreadsheetHostName = QStringLiteral("Plotvane Chart Host");
+
+/// The file name of the chart host program, which lies beside the program.
+inline const QString SpreadsheetHostProgram = QStringLiteral("plotvane-host");
+
+/// A workbook opened in a chart host (the object that Workbooks.Open returns). Sheets and charts
+/// are counted from 1, as the spreadsheet object model counts them. Every call returns its value
+/// or throws plotvane::Error with a description fit for the error report; a workbook whose host
+/// has gone away fails every call.
+class SpreadsheetWorkbook
+{
+public:
+    virtual ~SpreadsheetWorkbook() = default;
+
+    /// Worksheets.Count: the number of worksheets, hidden ones included, chart sheets not.
+    virtual int worksheetCount() = 0;
+
+    /// Worksheets(worksheet).ChartObjects.Count.
+    virtual int chartObjectCount(int worksheet) = 0;
+
+    /// Worksheets(worksheet).ChartObjects(chartObject).Chart.Export(fileName, filterName): writes
+    /// the chart as an image, replacing a file of that name. Returns the problems met while
+    /// drawing (parts drawn approximately or left out; the image was written all the same), as
+    /// sentences for the user; an empty list when the chart was drawn in full.
+    virtual QStringList exportChartObject(int worksheet, int chartObject, const QString& fileName,
+                                          const QString& filterName) = 0;
+
+    /// Charts.Count: the number of chart sheets.
+    virtual int chartSheetCount() = 0;
+
+    /// Charts.Item(chartSheet).Export(fileName, filterName); as exportChartObject().
+    virtual QStringList exportChartSheet(int chartSheet, const QString& fileName, const QString& filterName) = 0;
+};
+
+/// One chart host instance (the "Excel.Application" object). Throws plotvane::Error from every
+/// call that fails; after quit() or the loss of the host, every call fails.
+class SpreadsheetApplication
+{
+public:
+    virtual ~SpreadsheetApplication() = default;
+
+    /// The application's name (the object's default property): SpreadsheetHostName.
+    virtual QString name() = 0;
+
+    /// Workbooks.Open(path): opens the workbook read-only. The caller owns the result.
+    virtual std::unique_ptr<SpreadsheetWorkbook> openWorkbook(const QString& path) = 0;
+
+    /// DisplayAlerts = on.
+    virtual void setDisplayAlerts(bool on) = 0;
+
+    /// Quit: ends the instance; open workbooks are discarded unsaved.
+    virtual void quit() = 0;
+};
+
+/// Creates chart host instances and finds a running one.
+class SpreadsheetHostFactory
+{
+public:
+    virtual ~SpreadsheetHostFactory() = default;
+
+    /// Starts a new, private instance. Throws plotvane::Error when none can be started. The
+    /// caller owns the result; dropping it ends the instance if it is still running.
+    virtual std::unique_ptr<SpreadsheetApplication> createInstance() = 0;
+
+    /// Attaches to an instance that is already running for this user, without changing it.
+    /// Throws plotvane::Error when none is running. Only name() is of use on the result.
+    virtual std::unique_ptr<SpreadsheetApplication> runningInstance() = 0;
+};
+
+} // namespace plotvane::platform

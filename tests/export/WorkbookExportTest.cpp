@@ -1,0 +1,230 @@
+// The export of one workbook: the host calls in their order, the image paths, and the reports of
+// each failing step.
+#include "export/WorkbookExport.h"
+
+#include "platform/ErrorReport.h"
+#include "support/FakePlatform.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace plotvane;
+using chartexport::DoItByFile;
+
+namespace {
+
+const QString Book = QStringLiteral("/r/Book.xlsx");
+
+QStringList strings(std::initializer_list<const char*> items)
+{
+    QStringList list;
+    for (const char* item : items)
+        list.append(QString::fromUtf8(item));
+    return list;
+}
+
+class WorkbookExport : public ::testing::Test
+{
+protected:
+    void exportWorkbook(const QString& path = Book)
+    {
+        DoItByFile({platform.runtime, &platform.spreadsheetHost, [this] { return outputFolder; }}, path);
+    }
+
+    test::FakeSpreadsheetHost& host() { return platform.spreadsheetHost; }
+
+    /// The step numbers of the reports shown, in order.
+    QList<int> reportedLines() const
+    {
+        QList<int> lines;
+        for (const test::ShownMessage& m : platform.runtime.messages) {
+            EXPECT_EQ(m.title, QStringLiteral("Application Error"));
+            const qsizetype at = m.text.indexOf(chartexport::DoItByFileTag + QStringLiteral("at line "));
+            EXPECT_GE(at, 0) << m.text.toStdString();
+            lines.append(m.text.mid(at + chartexport::DoItByFileTag.size() + 8).section(u'\r', 0, 0).toInt());
+        }
+        return lines;
+    }
+
+    QStringList exportedFiles() const
+    {
+        QStringList files;
+        for (const QString& e : platform.spreadsheetHost.exports)
+            files.append(e.section(u'|', 0, 0));
+        return files;
+    }
+
+    test::FakePlatform platform;
+    QString outputFolder = QStringLiteral("/out/");
+};
+
+TEST_F(WorkbookExport, CallsTheHostInTheDesignedOrderAndQuitsIt)
+{
+    host().workbooks.insert(Book, {{0, 2}, 1});
+    exportWorkbook();
+
+    EXPECT_EQ(host().calls, (strings({"create", "open", "worksheetCount", "chartObjectCount(1)",
+                                         "chartObjectCount(2)", "exportChartObject(2,1)", "exportChartObject(2,2)",
+                                         "chartSheetCount", "exportChartSheet(1)", "displayAlerts(false)", "quit"})));
+    EXPECT_EQ(host().exports, (strings({"/out/Book 2-1.jpg|JPEG", "/out/Book 2-2.jpg|JPEG", "/r/Book 1-0.jpg|JPEG"})));
+    EXPECT_TRUE(platform.runtime.messages.isEmpty());
+    EXPECT_EQ(host().liveInstances, 0);
+}
+
+TEST_F(WorkbookExport, WorkbookWithoutChartsStillStartsAndQuitsTheHost)
+{
+    host().workbooks.insert(Book, {{0, 0}, 0});
+    exportWorkbook();
+
+    EXPECT_TRUE(host().exports.isEmpty());
+    EXPECT_EQ(host().calls.first(), QStringLiteral("create"));
+    EXPECT_EQ(host().calls.last(), QStringLiteral("quit"));
+}
+
+struct ImageNameCase
+{
+    const char* workbook;
+    const char* outputFolder;
+    int worksheet;
+    int chart;
+    const char* expected;
+};
+
+class ImageNames : public ::testing::TestWithParam<ImageNameCase>
+{
+};
+
+TEST_P(ImageNames, EmbeddedChartGoesToTheOutputFolder)
+{
+    const ImageNameCase& c = GetParam();
+    EXPECT_EQ(chartexport::chartObjectImagePath(QString::fromUtf8(c.workbook), QString::fromUtf8(c.outputFolder),
+                                                c.worksheet, c.chart),
+              QString::fromUtf8(c.expected));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, ImageNames, ::testing::Values(
+    ImageNameCase{"/Reports/Q1.Sales.xlsx",  "/Images/",   3, 2,  "/Images/Q1.Sales 3-2.jpg"},
+    ImageNameCase{"/R/Book.xlsx",            "/Out",       2, 1,  "/Out/Book 2-1.jpg"},
+    ImageNameCase{"/R/Book.xlsx",            "/Out/",      2, 1,  "/Out/Book 2-1.jpg"},
+    ImageNameCase{"/R/Book.xlsx",            "/",          1, 1,  "/Book 1-1.jpg"},
+    ImageNameCase{"//srv/share/Book.xlsx",   "//out/",     1, 1,  "/out/Book 1-1.jpg"},
+    ImageNameCase{"/data.v2/Book",           "/out",       1, 1,  "/out/Book 1-1.jpg"},
+    ImageNameCase{"/data.v2/Book.xlsm",      "/out.d/",    1, 12, "/out.d/Book 1-12.jpg"},
+    ImageNameCase{"/r/.hidden",              "/out",       1, 1,  "/out/.hidden 1-1.jpg"},
+    ImageNameCase{"/r/Ünïcode – Book.xlsx",  "/Bilder/",   1, 1,  "/Bilder/Ünïcode – Book 1-1.jpg"},
+    ImageNameCase{"/r/Book.xlsx",            "",           1, 1,  "/Book 1-1.jpg"}));
+// clang-format on
+
+TEST(ChartSheetImageNames, GoBesideTheWorkbookWithSecondNumberZero)
+{
+    EXPECT_EQ(chartexport::chartSheetImagePath(QStringLiteral("/Reports/Q1.Sales.xlsx"), 2),
+              QStringLiteral("/Reports/Q1.Sales 2-0.jpg"));
+    // A dot in a folder name is no extension; the path is not tidied.
+    EXPECT_EQ(chartexport::chartSheetImagePath(QStringLiteral("/data.v2//Book"), 1),
+              QStringLiteral("/data.v2//Book 1-0.jpg"));
+}
+
+TEST_F(WorkbookExport, ReadsTheOutputFolderAfreshForEachChart)
+{
+    host().workbooks.insert(Book, {{2}, 0});
+    host().onCall = [this](const QString& key) {
+        if (key == QStringLiteral("exportChartObject(1,1)"))
+            outputFolder = QStringLiteral("/elsewhere");
+    };
+    exportWorkbook();
+
+    EXPECT_EQ(exportedFiles(), (strings({"/out/Book 1-1.jpg", "/elsewhere/Book 1-2.jpg"})));
+}
+
+TEST_F(WorkbookExport, HiddenWorksheetsCountAtTheirPosition)
+{
+    // The host counts hidden worksheets; the second one here holds the chart.
+    host().workbooks.insert(Book, {{0, 1, 0}, 0});
+    exportWorkbook();
+
+    EXPECT_EQ(exportedFiles(), strings({"/out/Book 2-1.jpg"}));
+}
+
+TEST_F(WorkbookExport, WorkbookThatCannotBeOpenedGivesThreeReportsAndNoImage)
+{
+    exportWorkbook(QStringLiteral("/r/Missing.xlsx"));
+
+    EXPECT_EQ(reportedLines(), (QList<int>{102, 104, 112}));
+    EXPECT_EQ(platform.runtime.messages[0].text,
+              errorReportText(QStringLiteral("/r/Missing.xlsx could not be opened."), chartexport::DoItByFileTag, 102));
+    EXPECT_TRUE(host().exports.isEmpty());
+    EXPECT_EQ(host().calls.last(), QStringLiteral("quit"));
+}
+
+TEST_F(WorkbookExport, NoHostGivesSixReportsAndNoImage)
+{
+    host().workbooks.insert(Book, {{1}, 1});
+    host().failures.insert(QStringLiteral("create"), QStringLiteral("The chart host could not be started."));
+    exportWorkbook();
+
+    EXPECT_EQ(reportedLines(), (QList<int>{100, 102, 104, 112, 116, 118}));
+    EXPECT_TRUE(
+        platform.runtime.messages[0].text.startsWith(QStringLiteral("The chart host could not be started.\r\n")));
+    EXPECT_TRUE(platform.runtime.messages[1].text.startsWith(
+        QStringLiteral("Object variable or With block variable not set\r\n")));
+    EXPECT_TRUE(host().exports.isEmpty());
+}
+
+TEST_F(WorkbookExport, WithoutAHostFactoryEveryStepFailsAlike)
+{
+    DoItByFile({platform.runtime, nullptr, [] { return QStringLiteral("/out"); }}, Book);
+    EXPECT_EQ(reportedLines(), (QList<int>{100, 102, 104, 112, 116, 118}));
+}
+
+TEST_F(WorkbookExport, FailingExportIsReportedAndTheNextChartFollows)
+{
+    host().workbooks.insert(Book, {{3}, 2});
+    host().failures.insert(QStringLiteral("exportChartObject(1,2)"), QStringLiteral("Disk full."));
+    host().failures.insert(QStringLiteral("exportChartSheet(1)"), QStringLiteral("Permission denied."));
+    exportWorkbook();
+
+    EXPECT_EQ(reportedLines(), (QList<int>{110, 114}));
+    EXPECT_TRUE(platform.runtime.messages[0].text.startsWith(QStringLiteral("Disk full.\r\n")));
+    EXPECT_EQ(host().calls.filter(QStringLiteral("export")),
+              (strings({"exportChartObject(1,1)", "exportChartObject(1,2)", "exportChartObject(1,3)",
+                           "exportChartSheet(1)", "exportChartSheet(2)"})));
+}
+
+TEST_F(WorkbookExport, FailingChartCountSkipsThatWorksheetOnly)
+{
+    host().workbooks.insert(Book, {{1, 1, 1}, 0});
+    host().failures.insert(QStringLiteral("chartObjectCount(2)"), QStringLiteral("Drawing unreadable."));
+    exportWorkbook();
+
+    EXPECT_EQ(reportedLines(), QList<int>{106});
+    EXPECT_EQ(exportedFiles(), (strings({"/out/Book 1-1.jpg", "/out/Book 3-1.jpg"})));
+}
+
+TEST_F(WorkbookExport, FailingQuitStillEndsTheInstance)
+{
+    host().workbooks.insert(Book, {{}, 0});
+    host().failures.insert(QStringLiteral("displayAlerts(false)"), QStringLiteral("No alerts."));
+    host().failures.insert(QStringLiteral("quit"), QStringLiteral("Host gone."));
+    exportWorkbook();
+
+    EXPECT_EQ(reportedLines(), (QList<int>{116, 118}));
+    EXPECT_EQ(host().liveInstances, 0);
+}
+
+TEST_F(WorkbookExport, ChartDrawnWithPartsMissingIsWrittenAndReported)
+{
+    host().workbooks.insert(Book, {{2}, 0});
+    host().issues.insert(QStringLiteral("exportChartObject(1,1)"),
+                         {QStringLiteral("The trendline of series 1 is not drawn."),
+                          QStringLiteral("The data table is not drawn.")});
+    exportWorkbook();
+
+    EXPECT_EQ(exportedFiles(), (strings({"/out/Book 1-1.jpg", "/out/Book 1-2.jpg"})));
+    ASSERT_EQ(reportedLines(), QList<int>{110});
+    EXPECT_TRUE(platform.runtime.messages[0].text.startsWith(
+        QStringLiteral("The chart was saved to /out/Book 1-1.jpg, but not all of it could be drawn: The trendline of "
+                       "series 1 is not drawn. The data table is not drawn.\r\n")));
+}
+
+} // namespace
