@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace plotvane::samples {
 namespace {
 
@@ -65,9 +67,26 @@ QSet<QString> chartKinds(const QMap<QString, QByteArray>& parts)
     return kinds;
 }
 
+/// The workbooks of the sample folder. Exporting a chart sheet writes its image beside the
+/// workbook, so the folder may hold images too.
 QStringList sampleFiles()
 {
-    return QDir(SampleFolder).entryList(QDir::Files, QDir::Name);
+    return QDir(SampleFolder).entryList({u"*.xlsx"_s}, QDir::Files, QDir::Name);
+}
+
+/// The values cached with the series of a chart, which is what a chart shows without
+/// recalculating the workbook.
+QList<double> cachedValues(const QByteArray& chartXml)
+{
+    QList<double> values;
+    const QRegularExpression value(uR"(<c:numCache>.*?</c:numCache>)"_s,
+                                   QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression point(uR"(<c:v>([^<]*)</c:v>)"_s);
+    for (const auto& cache : value.globalMatch(QString::fromUtf8(chartXml))) {
+        for (const auto& p : point.globalMatch(cache.captured(0)))
+            values.append(p.captured(1).toDouble());
+    }
+    return values;
 }
 
 TEST(SampleWorkbooks, AtLeastFourTogetherShowEveryKindOfChart)
@@ -82,6 +101,14 @@ TEST(SampleWorkbooks, AtLeastFourTogetherShowEveryKindOfChart)
         const QSet<QString> own = chartKinds(parts);
         EXPECT_FALSE(own.isEmpty()) << name.toStdString() << " has no chart";
         kinds.unite(own);
+        for (auto it = parts.begin(); it != parts.end(); ++it) {
+            if (!it.key().startsWith(u"xl/charts/chart"_s))
+                continue;
+            const QList<double> values = cachedValues(it.value());
+            EXPECT_FALSE(values.isEmpty()) << name.toStdString() << " " << it.key().toStdString();
+            EXPECT_TRUE(std::any_of(values.begin(), values.end(), [](double v) { return v != 0; }))
+                << name.toStdString() << " " << it.key().toStdString() << " shows only zeros";
+        }
     }
     EXPECT_EQ(kinds, (QSet<QString>{u"column"_s, u"bar"_s, u"line"_s, u"pie"_s, u"scatter"_s, u"area"_s}));
 }
@@ -119,6 +146,7 @@ TEST(SampleWorkbooks, TheGeneratorWritesTheSameBytesEveryTime)
     ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
     const QStringList files = sampleFiles();
     ASSERT_EQ(QDir(again.path()).entryList(QDir::Files, QDir::Name), files);
+    ASSERT_FALSE(files.isEmpty());
     for (const QString& name : files) {
         QFile built(SampleFolder + u'/' + name), rebuilt(again.file(name));
         ASSERT_TRUE(built.open(QIODevice::ReadOnly) && rebuilt.open(QIODevice::ReadOnly));

@@ -190,6 +190,7 @@ static void monthly_temperatures(void)
     add_series(chart, "Temperatures", "$C$3", "$A$4:$A$15", "$C$4:$C$15");
     add_series(chart, "Temperatures", "$D$3", "$A$4:$A$15", "$D$4:$D$15");
     describe_chart(chart, "Average Monthly Temperature", NULL, "\xC2\xB0" "C", LXW_CHART_LEGEND_BOTTOM);
+    chart_axis_set_label_position(chart->x_axis, LXW_CHART_AXIS_LABEL_POSITION_LOW);
     insert_chart(sheet, 2, 5, chart, 1.3, 1.2);
     close_workbook(workbook, Name);
 }
@@ -293,7 +294,8 @@ static void production_report(void)
     lxw_chart* bar = workbook_add_chart(workbook, LXW_CHART_BAR);
     add_series(bar, "Production", "$B$3", "$A$4:$A$8", "$B$4:$B$8");
     add_series(bar, "Production", "$C$3", "$A$4:$A$8", "$C$4:$C$8");
-    describe_chart(bar, "Units Produced by Plant", "Plant", "Units", LXW_CHART_LEGEND_BOTTOM);
+    /* In a bar chart the x axis is the horizontal one, that of the values. */
+    describe_chart(bar, "Units Produced by Plant", "Units", "Plant", LXW_CHART_LEGEND_BOTTOM);
     insert_chart(production, 2, 4, bar, 1.1, 1.0);
 
     lxw_chart* area = workbook_add_chart(workbook, LXW_CHART_AREA_STACKED);
@@ -308,13 +310,14 @@ static void production_report(void)
     static const double Rejected[] = {97, 101, 88, 92, 85, 79, 83, 74, 71, 66, 69, 61};
     write_header(workbook, quality, 0, QualityHeader, 4);
     for (int w = 0; w < 12; ++w) {
-        char week[16], formula[32];
+        char week[16];
         snprintf(week, sizeof week, "Week %d", w + 1);
-        snprintf(formula, sizeof formula, "=C%d/B%d", w + 2, w + 2);
         worksheet_write_string(quality, (lxw_row_t)(w + 1), 0, week, NULL);
         worksheet_write_number(quality, (lxw_row_t)(w + 1), 1, Inspected[w], whole);
         worksheet_write_number(quality, (lxw_row_t)(w + 1), 2, Rejected[w], whole);
-        worksheet_write_formula_num(quality, (lxw_row_t)(w + 1), 3, formula, percent, Rejected[w] / Inspected[w]);
+        /* A value, not a formula: charts show the values stored with their series, and those of
+         * formulas would be stored as 0. */
+        worksheet_write_number(quality, (lxw_row_t)(w + 1), 3, Rejected[w] / Inspected[w], percent);
     }
     worksheet_set_column(quality, 0, 3, 12, NULL);
     worksheet_hide(quality);
@@ -323,7 +326,7 @@ static void production_report(void)
     lxw_chart* trend = workbook_add_chart(workbook, LXW_CHART_LINE);
     lxw_chart_series* rate = add_series(trend, "Quality Data", "$D$1", "$A$2:$A$13", "$D$2:$D$13");
     chart_series_set_marker_type(rate, LXW_CHART_MARKER_CIRCLE);
-    describe_chart(trend, "Weekly Reject Rate", NULL, "Rejected units", LXW_CHART_LEGEND_NONE);
+    describe_chart(trend, "Weekly Reject Rate", NULL, "Share of units rejected", LXW_CHART_LEGEND_NONE);
     chart_axis_set_num_format(trend->y_axis, "0.0%");
     chartsheet_set_chart(trend_sheet, trend);
 
