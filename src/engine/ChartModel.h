@@ -111,6 +111,8 @@ struct ChartGroup
     RadarStyle radarStyle = RadarStyle::Marker;
     bool varyColors = false;
     bool markers = true; ///< <c:lineChart><c:marker>
+    bool hiLowLines = false; ///< <c:hiLowLines>
+    bool upDownBars = false; ///< <c:upDownBars>
     int gapWidth = 150;
     int overlap = 0;
     int firstSliceAng = 0;

@@ -87,6 +87,8 @@ private:
                                                           : u"standard"_s));
         g.varyColors = xml::valBool(n, "varyColors", false);
         g.markers = xml::valBool(n, "marker", type == ChartType::Line);
+        g.hiLowLines = bool(child(n, "hiLowLines"));
+        g.upDownBars = bool(child(n, "upDownBars"));
         g.gapWidth = xml::valInt(n, "gapWidth", 150);
         g.overlap = xml::valInt(n, "overlap", 0);
         g.firstSliceAng = xml::valInt(n, "firstSliceAng", 0);

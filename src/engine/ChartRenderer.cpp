@@ -24,7 +24,7 @@ constexpr double TitleSize = 18;  // points, bold: the automatic chart title
 constexpr double TextSize = 10;   // points: labels and legend
 constexpr double AxisTitleGap = 4;
 
-enum class Family { Cartesian, Pie, Unsupported };
+enum class Family { Cartesian, Pie, Radar, Unsupported };
 
 Family familyOf(ChartType type)
 {
@@ -35,6 +35,7 @@ Family familyOf(ChartType type)
     case ChartType::OfPie:
         return Family::Pie;
     case ChartType::Radar:
+        return Family::Radar;
     case ChartType::Surface:
     case ChartType::Surface3D:
         return Family::Unsupported;
@@ -144,8 +145,8 @@ private:
                 issue(Issue::Severity::Warning, u"the pie of pie or bar of pie chart is drawn as a plain pie"_s);
                 break;
             case ChartType::Stock:
-                issue(Issue::Severity::Info, u"the stock chart is drawn as lines and markers, without "
-                                             "high-low lines or up/down bars"_s);
+                if (g.upDownBars)
+                    issue(Issue::Severity::Warning, u"the stock chart's up/down bars are not drawn yet"_s);
                 break;
             default:
                 if (familyOf(g.type) == Family::Unsupported)
@@ -171,7 +172,32 @@ private:
             paintPie(m_painter, m_chart.groups.first(), square.adjusted(4, 4, -4, -4), m_style);
             return;
         }
+        if (family == Family::Radar) {
+            paintRadarGroup(area, m_chart.groups.first());
+            return;
+        }
         paintCartesian(area);
+    }
+
+    void paintRadarGroup(const QRectF& area, const ChartGroup& g)
+    {
+        const GroupValues values = GroupValues::of(g);
+        const auto [lo, hi] = values.range();
+        const Axis* valueAxis = nullptr;
+        for (const int id : g.axisIds)
+            if (const Axis* a = m_chart.axis(id); a && a->kind == Axis::Kind::Val)
+                valueAxis = a;
+        ScaleConstraints c;
+        if (valueAxis)
+            c = {valueAxis->min, valueAxis->max, valueAxis->majorUnit, 0};
+        const QFont font = m_style.font(valueAxis ? valueAxis->textStyle : TextStyle(), TextSize);
+        const int maxIntervals = std::clamp(int(std::min(area.width(), area.height()) / 2 / (QFontMetricsF(font).height() * 1.5)), 2, 10);
+        const AxisScale scale = autoScale(std::min(0.0, lo), hi, maxIntervals, c);
+        QString format = valueAxis && !valueAxis->sourceLinked ? valueAxis->formatCode : QString();
+        if (format.isEmpty() && !g.series.isEmpty())
+            format = g.series.first().values.formatCode;
+        paintRadar(m_painter, g, area, scale, format == u"General"_s ? QString() : format,
+                   categoryLabels(g, values.categoryCount), m_style, font);
     }
 
     void paintNotice(const QRectF& area, const QString& typeName)
@@ -346,6 +372,8 @@ private:
                     paintBars(m_painter, *p.group, p.values, *p.key, *p.value, m_style);
                 else if (pass == 2 && isXY(t))
                     paintScatter(m_painter, *p.group, *p.key, *p.value, m_style);
+                else if (pass == 2 && t == ChartType::Stock)
+                    paintStock(m_painter, *p.group, p.values, *p.key, *p.value, m_style);
                 else if (pass == 2 && !area && !bar)
                     paintLines(m_painter, *p.group, p.values, *p.key, *p.value, m_style, gaps);
             }

@@ -2,7 +2,9 @@
 
 #include "engine/ChartAxis.h"
 #include "engine/ChartStyle.h"
+#include "engine/NumberFormat.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -187,6 +189,101 @@ void paintLines(QPainter* painter, const ChartGroup& group, const GroupValues& v
             for (const QPointF& p : all)
                 paintMarker(painter, s.marker, s.index, p, MarkerSize, markerColor);
         }
+    }
+    painter->restore();
+}
+
+void paintStock(QPainter* painter, const ChartGroup& group, const GroupValues& values, const ChartAxis& key,
+                const ChartAxis& value, const ChartStyle& style)
+{
+    painter->save();
+    if (group.hiLowLines || !group.upDownBars) {
+        painter->setPen(QPen(style.axisLineColor().darker(150), 1));
+        for (int i = 0; i < values.categoryCount; ++i) {
+            double lo = std::numeric_limits<double>::infinity();
+            double hi = -lo;
+            for (const auto& row : values.spans)
+                if (row[i]) {
+                    lo = std::min(lo, row[i]->second);
+                    hi = std::max(hi, row[i]->second);
+                }
+            if (lo <= hi)
+                painter->drawLine(point(key, value, i, lo), point(key, value, i, hi));
+        }
+    }
+    painter->restore();
+    // Series lines and markers only where the series asks for them.
+    ChartGroup own = group;
+    own.markers = true;
+    for (Series& s : own.series) {
+        if (!s.style.line)
+            s.style.noLine = true;
+        if (s.marker == MarkerSymbol::Auto)
+            s.marker = MarkerSymbol::None;
+    }
+    const GroupValues ownValues = GroupValues::of(own);
+    paintLines(painter, own, ownValues, key, value, style, true);
+}
+
+void paintRadar(QPainter* painter, const ChartGroup& group, const QRectF& area, const AxisScale& scale,
+                const QString& format, const QStringList& labels, const ChartStyle& style, const QFont& font)
+{
+    const int n = std::max<int>(1, int(labels.size()));
+    const QFontMetricsF metrics(font);
+    const double radius = std::max(1.0, std::min(area.width(), area.height()) / 2 - metrics.height() * 1.5);
+    const QPointF center = area.center();
+    auto at = [&](int i, double v) {
+        const double angle = (-90.0 + 360.0 * i / n) * M_PI / 180.0;
+        const double r = scale.max > scale.min ? radius * std::clamp((v - scale.min) / (scale.max - scale.min), 0.0, 1.0) : 0;
+        return center + QPointF(std::cos(angle) * r, std::sin(angle) * r);
+    };
+    painter->save();
+    painter->setFont(font);
+    painter->setPen(QPen(style.gridlineColor(), 1));
+    for (const double t : scale.ticks()) {
+        QPolygonF web;
+        for (int i = 0; i < n; ++i)
+            web.append(at(i, t));
+        painter->drawPolygon(web);
+    }
+    for (int i = 0; i < n; ++i)
+        painter->drawLine(center, at(i, scale.max));
+    painter->setPen(style.textColor());
+    for (int i = 0; i < labels.size(); ++i) {
+        const QPointF edge = at(i, scale.max);
+        const QPointF dir = edge - center;
+        const double w = metrics.horizontalAdvance(labels[i]);
+        const double h = metrics.height();
+        const QPointF c = edge + dir / std::max(1.0, std::hypot(dir.x(), dir.y())) * (h * 0.9);
+        painter->drawText(QRectF(c.x() - w / 2, c.y() - h / 2, w, h), Qt::AlignCenter | Qt::TextDontClip, labels[i]);
+    }
+    for (const double t : scale.ticks()) {
+        const QPointF p = at(0, t);
+        const QString text = formatNumber(t, format);
+        const double w = metrics.horizontalAdvance(text);
+        painter->drawText(QRectF(p.x() - w - 4, p.y() - metrics.height() / 2, w, metrics.height()),
+                          Qt::AlignRight | Qt::AlignVCenter, text);
+    }
+    const int seriesCount = int(group.series.size());
+    for (const Series* s : plottingOrder(group)) {
+        QPolygonF shape;
+        for (int i = 0; i < n && i < s->values.numbers.size(); ++i)
+            shape.append(at(i, s->values.numbers[i].value_or(scale.min)));
+        if (shape.size() < 2)
+            continue;
+        const QColor color = seriesLine(style, *s, seriesCount);
+        if (group.radarStyle == RadarStyle::Filled) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(seriesFill(style, *s, seriesCount));
+        } else {
+            painter->setPen(QPen(color, lineWidth(*s), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter->setBrush(Qt::NoBrush);
+        }
+        if (!s->style.noLine || group.radarStyle == RadarStyle::Filled)
+            painter->drawPolygon(shape);
+        if (group.radarStyle == RadarStyle::Marker && s->marker != MarkerSymbol::None)
+            for (const QPointF& p : shape)
+                paintMarker(painter, s->marker, s->index, p, MarkerSize, color);
     }
     painter->restore();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/AxisTicker.h"
 #include "engine/ChartModel.h"
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -40,6 +42,17 @@ void paintBars(QPainter* painter, const ChartGroup& group, const GroupValues& va
 /// Draws the lines and markers of a line group.
 void paintLines(QPainter* painter, const ChartGroup& group, const GroupValues& values, const ChartAxis& key,
                 const ChartAxis& value, const ChartStyle& style, bool gapsForBlanks);
+
+/// Draws a stock group: the high-low line of each category, then the series' own lines and
+/// markers.
+void paintStock(QPainter* painter, const ChartGroup& group, const GroupValues& values, const ChartAxis& key,
+                const ChartAxis& value, const ChartStyle& style);
+
+/// Draws a radar group in \a area: the web of gridlines on the scale \a scale, category
+/// labels \a labels round it, value labels along the first spoke formatted with \a format, and
+/// each series as a closed line (filled for the filled style).
+void paintRadar(QPainter* painter, const ChartGroup& group, const QRectF& area, const AxisScale& scale,
+                const QString& format, const QStringList& labels, const ChartStyle& style, const QFont& font);
 
 /// Draws the filled areas of an area group, each from the one below it (or the axis).
 void paintAreas(QPainter* painter, const ChartGroup& group, const GroupValues& values, const ChartAxis& key,

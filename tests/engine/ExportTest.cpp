@@ -214,12 +214,12 @@ TEST(RenderTest, pieSlicesShareTheCircleByValue)
 TEST(RenderTest, aChartTypeThatCannotBeDrawnIsReported)
 {
     Chart chart = columnChart({1, 2});
-    chart.groups[0].type = ChartType::Radar;
+    chart.groups[0].type = ChartType::Surface;
     Issues issues;
     const QImage image = renderChartImage(chart, QSize(300, 200), &issues, u"worksheet 1 'S' chart 1"_s);
     ASSERT_EQ(issues.size(), 1);
     EXPECT_EQ(issues[0].severity, Issue::Severity::Warning);
-    EXPECT_EQ(issues[0].text, u"worksheet 1 'S' chart 1: the chart type radarChart cannot be drawn yet; the image shows "
+    EXPECT_EQ(issues[0].text, u"worksheet 1 'S' chart 1: the chart type surfaceChart cannot be drawn yet; the image shows "
                               "only its title and legend"_s);
     // The notice is written in the plot area instead of leaving it blank.
     EXPECT_GT(pixelsNear(image, QColor(0x80, 0x80, 0x80)), 20);
