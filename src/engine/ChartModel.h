@@ -97,6 +97,9 @@ struct Series
     MarkerSymbol marker = MarkerSymbol::Auto;
     bool smooth = false;
     int explosion = 0;
+    bool dataLabels = false; ///< <c:dLbls> showing a value, name or percentage
+    bool trendline = false;  ///< <c:trendline>
+    bool errorBars = false;  ///< <c:errBars>
 
     QString title() const { return name.text.isEmpty() ? QString() : name.text.join(u' '); }
 };
@@ -112,6 +115,7 @@ struct ChartGroup
     bool varyColors = false;
     bool markers = true; ///< <c:lineChart><c:marker>
     bool hiLowLines = false; ///< <c:hiLowLines>
+    bool dataLabels = false; ///< <c:dLbls> of the whole group showing something
     bool upDownBars = false; ///< <c:upDownBars>
     int gapWidth = 150;
     int overlap = 0;

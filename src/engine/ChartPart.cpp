@@ -88,6 +88,7 @@ private:
         g.varyColors = xml::valBool(n, "varyColors", false);
         g.markers = xml::valBool(n, "marker", type == ChartType::Line);
         g.hiLowLines = bool(child(n, "hiLowLines"));
+        g.dataLabels = dLbls(child(n, "dLbls"));
         g.upDownBars = bool(child(n, "upDownBars"));
         g.gapWidth = xml::valInt(n, "gapWidth", 150);
         g.overlap = xml::valInt(n, "overlap", 0);
@@ -139,11 +140,34 @@ private:
         s.marker = marker(child(n, "marker"));
         s.smooth = xml::valBool(n, "smooth", false);
         s.explosion = xml::valInt(n, "explosion", 0);
+        s.dataLabels = dLbls(child(n, "dLbls"));
+        s.trendline = bool(child(n, "trendline"));
+        s.errorBars = bool(child(n, "errBars"));
         const bool xy = type == ChartType::Scatter || type == ChartType::Bubble;
         s.categories = dataSource(child(n, xy ? "xVal" : "cat"));
         s.values = dataSource(child(n, xy ? "yVal" : "val"));
         s.bubbleSizes = dataSource(child(n, "bubbleSize"));
         return s;
+    }
+
+    // <c:dLbls>: whether the labels show anything (<c:showVal>, <c:showCatName>, ...), for the
+    // whole set or for single points (<c:dLbl>).
+    static bool dLbls(const pugi::xml_node& n)
+    {
+        if (!n || xml::valBool(n, "delete", false))
+            return false;
+        auto shows = [](const pugi::xml_node& e) {
+            for (const char* flag : {"showVal", "showCatName", "showSerName", "showPercent", "showBubbleSize"})
+                if (xml::valBool(e, flag, false))
+                    return true;
+            return false;
+        };
+        bool any = shows(n);
+        xml::forEachChild(n, [&](const pugi::xml_node& point) {
+            if (is(point, "dLbl") && !xml::valBool(point, "delete", false))
+                any = any || shows(point);
+        });
+        return any;
     }
 
     // <c:marker><c:symbol val>

@@ -132,6 +132,21 @@ private:
 
     void reportApproximations()
     {
+        bool labels = false, trendlines = false, errorBars = false;
+        for (const ChartGroup& g : m_chart.groups) {
+            labels = labels || g.dataLabels;
+            for (const Series& s : g.series) {
+                labels = labels || s.dataLabels;
+                trendlines = trendlines || s.trendline;
+                errorBars = errorBars || s.errorBars;
+            }
+        }
+        if (labels)
+            issue(Issue::Severity::Info, u"data labels are not drawn yet"_s);
+        if (trendlines)
+            issue(Issue::Severity::Info, u"trendlines are not drawn yet"_s);
+        if (errorBars)
+            issue(Issue::Severity::Info, u"error bars are not drawn yet"_s);
         for (const ChartGroup& g : m_chart.groups) {
             const QString name = chartTypeName(g.type);
             switch (g.type) {

@@ -225,4 +225,20 @@ TEST(RenderTest, aChartTypeThatCannotBeDrawnIsReported)
     EXPECT_GT(pixelsNear(image, QColor(0x80, 0x80, 0x80)), 20);
 }
 
+TEST(RenderTest, featuresNotDrawnYetAreReported)
+{
+    Chart chart = columnChart({1, 2});
+    chart.groups[0].series[0].dataLabels = true;
+    chart.groups[0].series[0].errorBars = true;
+    chart.groups[0].type = ChartType::Bar3D;
+    Issues issues;
+    renderChartImage(chart, QSize(200, 100), &issues, u"chart sheet 1 'C'"_s);
+    QStringList texts;
+    for (const Issue& i : issues)
+        texts.append(i.text);
+    EXPECT_EQ(texts, (QStringList{u"chart sheet 1 'C': data labels are not drawn yet"_s,
+                                  u"chart sheet 1 'C': error bars are not drawn yet"_s,
+                                  u"chart sheet 1 'C': the 3-D chart (bar3DChart) is drawn in its 2-D form"_s}));
+}
+
 } // namespace
