@@ -151,9 +151,13 @@ TEST_P(HostContract, EveryCallFailsAfterQuit)
     EXPECT_NE(failureOf([&] { application->quit(); }), u"no error"_s);
 }
 
+std::unique_ptr<platform::SpreadsheetHostFactory> inProcessHosts()
+{
+    return std::make_unique<host::InProcessHostFactory>();
+}
+
 INSTANTIATE_TEST_SUITE_P(Hosts, HostContract,
-                         ::testing::Values(HostKind{"InProcess", [] { return std::make_unique<host::InProcessHostFactory>(); }},
-                                           HostKind{"Process", processHosts}),
+                         ::testing::Values(HostKind{"InProcess", inProcessHosts}, HostKind{"Process", processHosts}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

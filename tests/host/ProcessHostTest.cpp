@@ -134,7 +134,7 @@ TEST_F(ProcessHost, MissingProgramCannotBeStarted)
 TEST_F(ProcessHost, ProgramThatIsNoHostCannotBeStarted)
 {
     host::ProcessHostOptions options = testOptions();
-    options.program = u"/bin/cat"_s; // answers nothing, echoes whatever it gets
+    options.program = u"/bin/cat"_s; // a program that is no chart host and never greets
     options.startTimeout = std::chrono::milliseconds(300);
     host::ProcessHostFactory factory(options);
     EXPECT_NE(failureOf([&] { factory.createInstance(); }), u"no error"_s);
@@ -190,8 +190,8 @@ protected:
     void addProcess(const char* pid, const QString& program, qint64 uid, char state = 'S')
     {
         const QString folder = proc.mkdir(QString::fromLatin1(pid));
-        proc.write(QString::fromLatin1(pid) + u"/status"_s,
-                   u"Name:\tx\nState:\t%1 (sleeping)\nUid:\t%2\t%2\t%2\t%2\n"_s.arg(QLatin1Char(state)).arg(uid).toUtf8());
+        const QString status = u"Name:\tx\nState:\t%1 (sleeping)\nUid:\t%2\t%2\t%2\t%2\n"_s;
+        proc.write(QString::fromLatin1(pid) + u"/status"_s, status.arg(QLatin1Char(state)).arg(uid).toUtf8());
         QFile::link(program, folder + u"/exe"_s);
     }
 
