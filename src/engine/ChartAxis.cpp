@@ -121,10 +121,12 @@ double ChartAxis::labelDepth() const
 
 void ChartAxis::drawGridlines(QPainter* painter, const QRectF& plot) const
 {
-    if (!m_model.majorGridlines)
+    if (!m_model.majorGridlines || m_model.gridlines.noLine)
         return;
     painter->save();
-    painter->setPen(QPen(m_style.gridlineColor(), 1));
+    const ShapeStyle& line = m_model.gridlines;
+    painter->setPen(QPen(line.line ? *line.line : m_style.gridlineColor(),
+                         line.lineWidth > 0 ? std::max(1.0, line.lineWidth * 96 / 72) : 1.0));
     QList<double> positions;
     if (m_category) {
         const int n = int(m_categories.size());

@@ -143,6 +143,7 @@ struct Axis
     bool sourceLinked = true;
     bool majorGridlines = false;
     bool minorGridlines = false;
+    ShapeStyle gridlines; ///< <c:majorGridlines><c:spPr>
     TickLblPos tickLblPos = TickLblPos::NextTo;
     Crosses crosses = Crosses::AutoZero;
     std::optional<double> crossesAt;

@@ -334,6 +334,7 @@ private:
         a.formatCode = xml::str(xml::attr(numFmt, "formatCode"));
         a.sourceLinked = !numFmt || xml::attr(numFmt, "sourceLinked").as_bool(false);
         a.majorGridlines = bool(child(n, "majorGridlines"));
+        a.gridlines = spPr(child(child(n, "majorGridlines"), "spPr"));
         a.minorGridlines = bool(child(n, "minorGridlines"));
         static const QHash<QString, TickLblPos> labelPositions = {{u"high"_s, TickLblPos::High},
                                                                   {u"low"_s, TickLblPos::Low},

@@ -3,6 +3,7 @@
 #include "engine/CellRange.h"
 #include "engine/ChartPart.h"
 #include "engine/ChartRenderer.h"
+#include "engine/ChartsheetPart.h"
 #include "engine/DrawingPart.h"
 #include "engine/JpegWriter.h"
 #include "engine/NumberFormat.h"
@@ -38,10 +39,6 @@ struct SheetState
     WorksheetPart layout;
     QList<ChartFrame> frames;
 };
-
-// The printable area of a page without its own drawing: Letter, landscape, Excel's default
-// margins for chart sheets (0.7 in left and right, 0.75 in top and bottom).
-constexpr QSize DefaultChartSheetSize(qRound((11.0 - 1.4) * 96), qRound((8.5 - 1.5) * 96));
 
 } // namespace
 
@@ -196,13 +193,11 @@ bool Workbook::loadChartSheet(int chartSheet, LoadedChart* chart, QString* error
     const SheetEntry& entry = d->workbook.sheets[d->chartSheets[chartSheet - 1]];
     chart->location = u"chart sheet %1 '%2'"_s.arg(chartSheet).arg(entry.name);
     QString what;
-    pugi::xml_document doc;
+    ChartsheetPart sheet;
     Relationships rels;
-    if (!xml::load(*d->package, entry.partName, &doc, &what) || !rels.read(*d->package, entry.partName, &what))
+    if (!sheet.read(*d->package, entry.partName, &what) || !rels.read(*d->package, entry.partName, &what))
         return d->fail(error, what);
-    // <chartsheet><drawing r:id>
-    const QString drawingId = xml::str(xml::attr(xml::child(doc.document_element(), "drawing"), "id"));
-    const Relationship* drawing = rels.byId(drawingId);
+    const Relationship* drawing = rels.byId(sheet.drawingId);
     QList<ChartFrame> frames;
     if (!drawing || !readDrawingPart(*d->package, drawing->target, &frames, &what))
         return d->fail(error, drawing ? what : u"%1 has no drawing"_s.arg(chart->location));
@@ -212,7 +207,7 @@ bool Workbook::loadChartSheet(int chartSheet, LoadedChart* chart, QString* error
         return false;
     const DrawingAnchor& anchor = frames.first().anchor;
     const QSizeF size = anchor.kind == DrawingAnchor::Kind::TwoCell || anchor.cx <= 0 || anchor.cy <= 0
-                            ? QSizeF(DefaultChartSheetSize)
+                            ? sheet.printableArea
                             : QSizeF(anchor.cx / EmuPerPixel, anchor.cy / EmuPerPixel);
     chart->size = d->clampedSize(size, chart);
     return true;

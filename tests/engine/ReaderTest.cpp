@@ -40,7 +40,10 @@ protected:
     plotvane::test::TempDir m_dir;
 };
 
-TEST_F(ReaderTest, countsWorksheetsAndChartSheetsInWorkbookOrder)
+// A workbook of a chart sheet, a worksheet, a dialog sheet, a macro sheet and a hidden
+// worksheet, in that order. The chart sheet's page setup is \a pageSetup; its drawing places the
+// chart with an \a anchor element holding \a placement.
+Parts mixedSheets(const QByteArray& pageSetup, const QByteArray& anchor, const QByteArray& placement)
 {
     Parts parts = plotvane::test::minimalWorkbook(plotvane::test::columnChartXml({1, 2, 3}));
     plotvane::test::setPart(&parts, u"xl/workbook.xml"_s, R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")" + RelNs + R"("><sheets>
@@ -60,14 +63,18 @@ TEST_F(ReaderTest, countsWorksheetsAndChartSheetsInWorkbookOrder)
                             R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"/>)");
     plotvane::test::setPart(&parts, u"xl/chartsheets/sheet1.xml"_s,
                             R"(<chartsheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")" + RelNs
-                                + R"("><drawing r:id="rId1"/></chartsheet>)");
+                                + R"(">)" + pageSetup + R"(<drawing r:id="rId1"/></chartsheet>)");
     plotvane::test::setPart(&parts, u"xl/chartsheets/_rels/sheet1.xml.rels"_s,
                             rels({{"rId1", "drawing", "../drawings/drawing2.xml"}}));
     plotvane::test::setPart(&parts, u"xl/drawings/drawing2.xml"_s, R"(<xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" xmlns:r=")" + RelNs + R"(">
-<xdr:absoluteAnchor><xdr:pos x="0" y="0"/><xdr:ext cx="9306560" cy="6078537"/><xdr:graphicFrame macro=""><xdr:nvGraphicFramePr><xdr:cNvPr id="2" name="Chart 1"/><xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr><xdr:xfrm><a:off x="0" y="0"/><a:ext cx="0" cy="0"/></xdr:xfrm><a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart r:id="rId1"/></a:graphicData></a:graphic></xdr:graphicFrame><xdr:clientData/></xdr:absoluteAnchor></xdr:wsDr>)");
+<)" + anchor + ">" + placement + R"(<xdr:graphicFrame macro=""><xdr:nvGraphicFramePr><xdr:cNvPr id="2" name="Chart 1"/><xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr><xdr:xfrm><a:off x="0" y="0"/><a:ext cx="0" cy="0"/></xdr:xfrm><a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart r:id="rId1"/></a:graphicData></a:graphic></xdr:graphicFrame><xdr:clientData/></)" + anchor + R"(></xdr:wsDr>)");
     plotvane::test::setPart(&parts, u"xl/drawings/_rels/drawing2.xml.rels"_s, rels({{"rId1", "chart", "../charts/chart1.xml"}}));
+    return parts;
+}
 
-    auto workbook = open(parts);
+TEST_F(ReaderTest, countsWorksheetsAndChartSheetsInWorkbookOrder)
+{
+    auto workbook = open(mixedSheets({}, "xdr:absoluteAnchor", R"(<xdr:pos x="0" y="0"/><xdr:ext cx="9306560" cy="6078537"/>)"));
     ASSERT_TRUE(workbook);
     ASSERT_EQ(workbook->worksheetCount(), 2);
     EXPECT_EQ(workbook->worksheetName(1), u"Data"_s);
@@ -80,6 +87,32 @@ TEST_F(ReaderTest, countsWorksheetsAndChartSheetsInWorkbookOrder)
     LoadedChart chart;
     ASSERT_TRUE(workbook->loadChartSheet(1, &chart, &error)) << error.toStdString();
     EXPECT_EQ(chart.size, QSize(977, 638)); // the absolute anchor Excel writes
+}
+
+TEST_F(ReaderTest, aChartSheetWithoutItsOwnSizeTakesThePrintableAreaOfItsPage)
+{
+    struct Case
+    {
+        QByteArray pageSetup;
+        QSize size;
+    };
+    const QByteArray cell = "<xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>0</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>"
+                            "<xdr:to><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to>";
+    // clang-format off
+    const Case cases[] = {
+        {{}, {922, 672}}, // Letter in landscape, margins 0.7 and 0.75 in
+        {R"(<pageMargins left="0.5" right="0.5" top="0.5" bottom="0.5" header="0" footer="0"/><pageSetup paperSize="9" orientation="portrait"/>)", {698, 1026}},
+        {R"(<pageMargins left="0" right="0" top="0" bottom="0" header="0" footer="0"/><pageSetup paperSize="5"/>)", {1344, 816}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        auto workbook = open(mixedSheets(c.pageSetup, "xdr:twoCellAnchor", cell));
+        ASSERT_TRUE(workbook);
+        LoadedChart chart;
+        QString error;
+        ASSERT_TRUE(workbook->loadChartSheet(1, &chart, &error)) << error.toStdString();
+        EXPECT_EQ(chart.size, c.size) << c.pageSetup.constData();
+    }
 }
 
 TEST_F(ReaderTest, chartObjectsAreTheTopLevelChartFramesInDrawingOrder)
