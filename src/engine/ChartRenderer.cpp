@@ -66,7 +66,22 @@ QString titleText(const Chart& chart)
     return {};
 }
 
-// Everything drawing one chart needs, shared by the steps below.
+// What is drawn, back to front. Each layer is complete before the next begins, so gridlines stay
+// behind every series and axes and legend in front of them.
+enum class Layer { ChartArea, PlotArea, Gridlines, Series, Axes, Legend, Title };
+constexpr Layer DrawOrder[] = {Layer::ChartArea, Layer::PlotArea, Layer::Gridlines, Layer::Series,
+                               Layer::Axes,      Layer::Legend,   Layer::Title};
+
+// A chart group of a plot with axes, with the axes it is drawn through.
+struct Plotted
+{
+    const ChartGroup* group;
+    GroupValues values;
+    ChartAxis* key;
+    ChartAxis* value;
+};
+
+// Draws one chart: first lays out its parts, then paints them layer by layer.
 class Renderer
 {
 public:
@@ -77,37 +92,12 @@ public:
 
     void run()
     {
+        reportApproximations();
+        layOut();
         m_painter->save();
         m_painter->setClipRect(m_rect);
-        paintBackground();
-        reportApproximations();
-
-        const QString title = titleText(m_chart);
-        const QFont titleFont = m_style.font(m_chart.title.textStyle, TitleSize, true);
-        QSizeF titleSize;
-        if (!title.isEmpty())
-            titleSize = QFontMetricsF(titleFont)
-                            .boundingRect(QRectF(0, 0, m_rect.width() * 0.8, m_rect.height() / 2),
-                                          Qt::AlignCenter | Qt::TextWordWrap, title)
-                            .size();
-        std::unique_ptr<LegendBox> legend;
-        if (m_chart.legend.present) {
-            const bool horizontal = m_chart.legend.pos == LegendPos::T || m_chart.legend.pos == LegendPos::B;
-            legend = std::make_unique<LegendBox>(legendEntries(m_chart, m_style),
-                                                 m_style.font(m_chart.legend.textStyle, TextSize), horizontal,
-                                                 horizontal ? m_rect.width() - 20 : m_rect.width() / 3);
-        }
-        const ChartLayout layout = ChartLayout::place(m_rect, titleSize, m_chart.title.overlay,
-                                                      legend ? legend->size() : QSizeF(), m_chart.legend.pos,
-                                                      m_chart.legend.overlay);
-        paintPlot(layout.plot);
-        if (legend)
-            legend->paint(m_painter, layout.legend.topLeft(), m_style.color(m_chart.legend.textStyle));
-        if (!title.isEmpty()) {
-            m_painter->setFont(titleFont);
-            m_painter->setPen(m_style.color(m_chart.title.textStyle));
-            m_painter->drawText(layout.title, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextDontClip, title);
-        }
+        for (const Layer layer : DrawOrder)
+            paint(layer);
         m_painter->restore();
     }
 
@@ -172,26 +162,126 @@ private:
         }
     }
 
-    void paintPlot(const QRectF& area)
+    // Places title, legend and plot, and for a plot with axes the axes and their scales.
+    void layOut()
+    {
+        m_title = titleText(m_chart);
+        m_titleFont = m_style.font(m_chart.title.textStyle, TitleSize, true);
+        QSizeF titleSize;
+        if (!m_title.isEmpty())
+            titleSize = QFontMetricsF(m_titleFont)
+                            .boundingRect(QRectF(0, 0, m_rect.width() * 0.8, m_rect.height() / 2),
+                                          Qt::AlignCenter | Qt::TextWordWrap, m_title)
+                            .size();
+        if (m_chart.legend.present) {
+            const bool horizontal = m_chart.legend.pos == LegendPos::T || m_chart.legend.pos == LegendPos::B;
+            m_legend = std::make_unique<LegendBox>(legendEntries(m_chart, m_style),
+                                                   m_style.font(m_chart.legend.textStyle, TextSize), horizontal,
+                                                   horizontal ? m_rect.width() - 20 : m_rect.width() / 3);
+        }
+        m_layout = ChartLayout::place(m_rect, titleSize, m_chart.title.overlay,
+                                      m_legend ? m_legend->size() : QSizeF(), m_chart.legend.pos,
+                                      m_chart.legend.overlay);
+        m_plot = m_layout.plot;
+        m_family = m_chart.groups.isEmpty() ? Family::Unsupported : familyOf(m_chart.groups.first().type);
+        if (m_family == Family::Cartesian)
+            layOutAxes(m_layout.plot);
+    }
+
+    void paint(Layer layer)
+    {
+        switch (layer) {
+        case Layer::ChartArea:
+            paintBackground();
+            break;
+        case Layer::PlotArea:
+            if (m_family == Family::Cartesian)
+                paintPlotArea();
+            break;
+        case Layer::Gridlines:
+            for (const auto& [id, axis] : m_axes)
+                if (used(axis.get()))
+                    axis->drawGridlines(m_painter, m_plot);
+            break;
+        case Layer::Series:
+            paintSeries();
+            break;
+        case Layer::Axes:
+            for (const auto& [id, axis] : m_axes) {
+                if (!used(axis.get()))
+                    continue;
+                axis->draw(m_painter, m_plot, axisPosition(*axis));
+                paintAxisTitle(*axis, m_plot);
+            }
+            break;
+        case Layer::Legend:
+            if (m_legend)
+                m_legend->paint(m_painter, m_layout.legend.topLeft(), m_style.color(m_chart.legend.textStyle));
+            break;
+        case Layer::Title:
+            if (!m_title.isEmpty()) {
+                m_painter->setFont(m_titleFont);
+                m_painter->setPen(m_style.color(m_chart.title.textStyle));
+                m_painter->drawText(m_layout.title, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextDontClip, m_title);
+            }
+            break;
+        }
+    }
+
+    void paintSeries()
     {
         if (m_chart.groups.isEmpty())
             return;
-        const Family family = familyOf(m_chart.groups.first().type);
-        if (family == Family::Unsupported) {
+        const QRectF area = m_layout.plot;
+        switch (m_family) {
+        case Family::Unsupported:
             paintNotice(area, chartTypeName(m_chart.groups.first().type));
             return;
-        }
-        if (family == Family::Pie) {
+        case Family::Pie: {
             const double side = std::min(area.width(), area.height());
             const QRectF square(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
             paintPie(m_painter, m_chart.groups.first(), square.adjusted(4, 4, -4, -4), m_style);
             return;
         }
-        if (family == Family::Radar) {
+        case Family::Radar:
             paintRadarGroup(area, m_chart.groups.first());
             return;
+        case Family::Cartesian:
+            break;
         }
-        paintCartesian(area);
+        m_painter->save();
+        m_painter->setClipRect(m_plot.adjusted(-4, -4, 4, 4));
+        const bool gaps = m_chart.dispBlanksAs == u"gap"_s;
+        for (const int pass : {0, 1, 2}) { // areas, then bars, then lines and points
+            for (const Plotted& p : m_plotted) {
+                const ChartType t = p.group->type;
+                const bool area = t == ChartType::Area || t == ChartType::Area3D;
+                const bool bar = t == ChartType::Bar || t == ChartType::Bar3D;
+                if (pass == 0 && area)
+                    paintAreas(m_painter, *p.group, p.values, *p.key, *p.value, m_style);
+                else if (pass == 1 && bar)
+                    paintBars(m_painter, *p.group, p.values, *p.key, *p.value, m_style);
+                else if (pass == 2 && isXY(t))
+                    paintScatter(m_painter, *p.group, *p.key, *p.value, m_style);
+                else if (pass == 2 && t == ChartType::Stock)
+                    paintStock(m_painter, *p.group, p.values, *p.key, *p.value, m_style);
+                else if (pass == 2 && !area && !bar)
+                    paintLines(m_painter, *p.group, p.values, *p.key, *p.value, m_style, gaps);
+            }
+        }
+        m_painter->restore();
+    }
+
+    void paintPlotArea()
+    {
+        const ShapeStyle& plotArea = m_chart.plotArea;
+        if (plotArea.fill && !plotArea.noFill)
+            m_painter->fillRect(m_plot, *plotArea.fill);
+        if (plotArea.line && !plotArea.noLine) {
+            m_painter->setPen(QPen(*plotArea.line, 1));
+            m_painter->setBrush(Qt::NoBrush);
+            m_painter->drawRect(m_plot);
+        }
     }
 
     void paintRadarGroup(const QRectF& area, const ChartGroup& g)
@@ -258,24 +348,18 @@ private:
         return m_axes[id].get();
     }
 
-    void paintCartesian(const QRectF& area)
+    // Gives each axis its categories or scale and its pixels, and shrinks the plot by the space
+    // the axes' labels and titles take.
+    void layOutAxes(const QRectF& area)
     {
         for (const Axis& a : m_chart.axes)
             m_axes[a.id] = std::make_unique<ChartAxis>(a, m_style);
 
-        struct Plotted
-        {
-            const ChartGroup* group;
-            GroupValues values;
-            ChartAxis* key;
-            ChartAxis* value;
-        };
-        std::vector<Plotted> plotted;
         for (const ChartGroup& g : m_chart.groups) {
             if (familyOf(g.type) != Family::Cartesian)
                 continue;
             const auto [key, value] = axesOf(g);
-            plotted.push_back({&g, GroupValues::of(g), key, value});
+            m_plotted.push_back({&g, GroupValues::of(g), key, value});
         }
 
         // Ranges of each value axis over the groups that use it; category labels of key axes.
@@ -287,7 +371,7 @@ private:
             if (!inserted)
                 it->second = {std::min(it->second.first, lo), std::max(it->second.second, hi)};
         };
-        for (Plotted& p : plotted) {
+        for (Plotted& p : m_plotted) {
             const ChartGroup& g = *p.group;
             if (isXY(g.type)) {
                 for (const Series& s : g.series)
@@ -339,7 +423,7 @@ private:
         QRectF plot = area;
         setScales(plot);
         for (const auto& [id, axis] : m_axes) {
-            if (!used(axis.get(), plotted))
+            if (!used(axis.get()))
                 continue;
             double depth = axis->labelDepth();
             if (!axis->model().deleted && !axis->model().title.isEmpty())
@@ -361,50 +445,12 @@ private:
                 axis->setPixelRange(plot.bottom(), plot.top());
         }
 
-        // Layers, back to front: plot area, gridlines, series, axes.
-        const ShapeStyle& plotArea = m_chart.plotArea;
-        if (plotArea.fill && !plotArea.noFill)
-            m_painter->fillRect(plot, *plotArea.fill);
-        for (const auto& [id, axis] : m_axes)
-            if (used(axis.get(), plotted))
-                axis->drawGridlines(m_painter, plot);
-        if (plotArea.line && !plotArea.noLine) {
-            m_painter->setPen(QPen(*plotArea.line, 1));
-            m_painter->setBrush(Qt::NoBrush);
-            m_painter->drawRect(plot);
-        }
-        m_painter->save();
-        m_painter->setClipRect(plot.adjusted(-4, -4, 4, 4));
-        const bool gaps = m_chart.dispBlanksAs == u"gap"_s;
-        for (const int pass : {0, 1, 2}) { // areas, then bars, then lines and points
-            for (const Plotted& p : plotted) {
-                const ChartType t = p.group->type;
-                const bool area = t == ChartType::Area || t == ChartType::Area3D;
-                const bool bar = t == ChartType::Bar || t == ChartType::Bar3D;
-                if (pass == 0 && area)
-                    paintAreas(m_painter, *p.group, p.values, *p.key, *p.value, m_style);
-                else if (pass == 1 && bar)
-                    paintBars(m_painter, *p.group, p.values, *p.key, *p.value, m_style);
-                else if (pass == 2 && isXY(t))
-                    paintScatter(m_painter, *p.group, *p.key, *p.value, m_style);
-                else if (pass == 2 && t == ChartType::Stock)
-                    paintStock(m_painter, *p.group, p.values, *p.key, *p.value, m_style);
-                else if (pass == 2 && !area && !bar)
-                    paintLines(m_painter, *p.group, p.values, *p.key, *p.value, m_style, gaps);
-            }
-        }
-        m_painter->restore();
-        for (const auto& [id, axis] : m_axes) {
-            if (!used(axis.get(), plotted))
-                continue;
-            axis->draw(m_painter, plot, axisPosition(*axis, plot, plotted));
-            paintAxisTitle(*axis, plot);
-        }
+        m_plot = plot;
     }
 
-    static bool used(const ChartAxis* axis, const auto& plotted)
+    bool used(const ChartAxis* axis) const
     {
-        for (const auto& p : plotted)
+        for (const auto& p : m_plotted)
             if (p.key == axis || p.value == axis)
                 return true;
         return false;
@@ -412,10 +458,11 @@ private:
 
     // A category axis sits where its value axis crosses it (at zero); any other axis at the
     // plot area's edge on its side.
-    double axisPosition(const ChartAxis& axis, const QRectF& plot, const auto& plotted) const
+    double axisPosition(const ChartAxis& axis) const
     {
+        const QRectF& plot = m_plot;
         if (axis.isCategory()) {
-            for (const auto& p : plotted)
+            for (const auto& p : m_plotted)
                 if (p.key == &axis)
                     return p.value->crossingPixel();
         }
@@ -487,6 +534,13 @@ private:
     QString m_location;
     std::map<int, std::unique_ptr<ChartAxis>> m_axes;
     std::list<Axis> m_ownAxes;
+    std::vector<Plotted> m_plotted;
+    Family m_family = Family::Unsupported;
+    QString m_title;
+    QFont m_titleFont;
+    std::unique_ptr<LegendBox> m_legend;
+    ChartLayout m_layout;
+    QRectF m_plot;
 };
 
 } // namespace
