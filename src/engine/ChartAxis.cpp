@@ -71,13 +71,22 @@ double ChartAxis::categoryWidth() const
     return std::abs(m_end - m_start) / (m_between ? n : std::max(1, n - 1));
 }
 
-double ChartAxis::crossingPixel() const
+double ChartAxis::crossingPixel(const Axis& crossing) const
 {
-    if (m_category)
-        return m_start;
-    if (m_model.crossesAt)
-        return coordToPixel(std::clamp(*m_model.crossesAt, m_scale.min, m_scale.max));
-    double at = m_scale.logBase > 1 ? m_scale.min : std::clamp(0.0, m_scale.min, m_scale.max);
+    if (m_category) {
+        const double last = std::max<double>(0, m_categories.size() - 1);
+        if (crossing.crosses == Crosses::Max && !crossing.crossesAt)
+            return coordToPixel(m_between ? last + 0.5 : last);
+        const double at = crossing.crossesAt ? std::clamp(*crossing.crossesAt - 1, 0.0, last) : 0.0;
+        return coordToPixel(m_between ? at - 0.5 : at);
+    }
+    double at = std::clamp(0.0, m_scale.min, m_scale.max);
+    if (crossing.crossesAt)
+        at = std::clamp(*crossing.crossesAt, m_scale.min, m_scale.max);
+    else if (crossing.crosses == Crosses::Max)
+        at = m_scale.max;
+    else if (crossing.crosses == Crosses::Min || m_scale.logBase > 1)
+        at = m_scale.min;
     return coordToPixel(at);
 }
 
@@ -94,16 +103,34 @@ QList<std::pair<double, QString>> ChartAxis::labels() const
     return out;
 }
 
+double ChartAxis::widestLabel() const
+{
+    const QFontMetricsF metrics(m_font);
+    double widest = 0;
+    for (const auto& [v, text] : labels())
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return widest;
+}
+
+void ChartAxis::fitLabels(double length)
+{
+    m_labelAngle = 0;
+    if (!m_category || !horizontal() || m_categories.isEmpty())
+        return;
+    const double per = std::abs(length) / m_categories.size();
+    if (widestLabel() + 4 > per)
+        m_labelAngle = -45;
+}
+
 int ChartAxis::labelStep(double length) const
 {
     if (!m_category || !horizontal() || m_categories.isEmpty())
         return 1;
     const QFontMetricsF metrics(m_font);
-    double widest = 0;
-    for (const QString& label : m_categories)
-        widest = std::max(widest, metrics.horizontalAdvance(label));
+    // Level labels need their width, turned ones their height along the axis.
+    const double need = m_labelAngle == 0 ? widestLabel() + 4 : metrics.height() * 1.2;
     const double per = std::abs(length) / m_categories.size();
-    return std::max(1, int(std::ceil((widest + 4) / std::max(1.0, per))));
+    return std::max(1, int(std::ceil(need / std::max(1.0, per))));
 }
 
 double ChartAxis::labelDepth() const
@@ -111,12 +138,11 @@ double ChartAxis::labelDepth() const
     if (!visible())
         return 0;
     const QFontMetricsF metrics(m_font);
+    if (horizontal() && m_labelAngle != 0)
+        return (widestLabel() + metrics.height()) * std::sqrt(0.5) + TickLength + LabelGap;
     if (horizontal())
         return metrics.height() + TickLength + LabelGap;
-    double widest = 0;
-    for (const auto& [v, text] : labels())
-        widest = std::max(widest, metrics.horizontalAdvance(text));
-    return widest + TickLength + LabelGap;
+    return widestLabel() + TickLength + LabelGap;
 }
 
 void ChartAxis::drawGridlines(QPainter* painter, const QRectF& plot) const
@@ -198,6 +224,17 @@ void ChartAxis::draw(QPainter* painter, const QRectF& plot, double position) con
             const double w = metrics.horizontalAdvance(text);
             const double h = metrics.height();
             QRectF box;
+            if (horizontal() && m_labelAngle != 0) {
+                // Turned labels end at their category, reading up to the right.
+                const double y = m_model.pos == AxPos::T ? labelAt - TickLength - LabelGap : labelAt + TickLength + LabelGap;
+                painter->save();
+                painter->translate(p, y);
+                painter->rotate(m_labelAngle);
+                painter->drawText(QRectF(-w, -h / 2 + (m_model.pos == AxPos::T ? -h / 2 : 0), w, h),
+                                  Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, text);
+                painter->restore();
+                continue;
+            }
             if (horizontal()) {
                 const double y = m_model.pos == AxPos::T ? labelAt - TickLength - LabelGap - h
                                                           : labelAt + TickLength + LabelGap;

@@ -43,11 +43,20 @@ public:
     double coordToPixel(double v) const;
     /// Returns the pixels one category takes (category axes).
     double categoryWidth() const;
-    /// Returns the pixel where an axis crossing this one sits (zero, or the end it crosses at).
-    double crossingPixel() const;
+    /// Returns the pixel on this axis where the perpendicular axis \a crossing crosses it, as
+    /// its <c:crosses> or <c:crossesAt> say: at zero (or the end nearest to it), the minimum, the
+    /// maximum or a given value. Bars and areas grow from there.
+    double crossingPixel(const Axis& crossing) const;
 
     /// Returns the tick labels (value and text) this axis shows.
     QList<std::pair<double, QString>> labels() const;
+    /// Decides how the category labels of a horizontal axis \a length pixels long fit: level
+    /// when they do, else turned by 45 degrees, and only every n-th label where even that is too
+    /// crowded.
+    void fitLabels(double length);
+    /// Returns the angle category labels are drawn at: 0 or -45 degrees.
+    double labelAngle() const { return m_labelAngle; }
+
     /// Returns the space the tick marks and labels take across the axis: their height for a
     /// horizontal axis, their width for a vertical one; 0 for a hidden axis.
     double labelDepth() const;
@@ -61,6 +70,7 @@ public:
 
 private:
     int labelStep(double length) const;
+    double widestLabel() const;
 
     const Axis& m_model;
     const ChartStyle& m_style;
@@ -70,6 +80,7 @@ private:
     QStringList m_categories;
     AxisScale m_scale;
     QString m_format;
+    double m_labelAngle = 0;
     double m_start = 0;
     double m_end = 1;
 };

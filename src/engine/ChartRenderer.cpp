@@ -422,6 +422,8 @@ private:
         };
         QRectF plot = area;
         setScales(plot);
+        for (const auto& [id, axis] : m_axes)
+            axis->fitLabels((axis->horizontal() ? area.width() : area.height()) * 0.85);
         for (const auto& [id, axis] : m_axes) {
             if (!used(axis.get()))
                 continue;
@@ -456,15 +458,15 @@ private:
         return false;
     }
 
-    // A category axis sits where its value axis crosses it (at zero); any other axis at the
-    // plot area's edge on its side.
+    // A category axis sits where it crosses its value axis (at zero, unless it says otherwise);
+    // any other axis at the plot area's edge on its side.
     double axisPosition(const ChartAxis& axis) const
     {
         const QRectF& plot = m_plot;
         if (axis.isCategory()) {
             for (const auto& p : m_plotted)
                 if (p.key == &axis)
-                    return p.value->crossingPixel();
+                    return p.value->crossingPixel(axis.model());
         }
         switch (axis.model().pos) {
         case AxPos::B: return plot.bottom();

@@ -128,7 +128,7 @@ void paintBars(QPainter* painter, const ChartGroup& group, const GroupValues& va
     const double gap = std::clamp(group.gapWidth, 0, 500) / 100.0;
     const double slotCount = stacked ? 1.0 : seriesCount - (seriesCount - 1) * overlap;
     const double barWidth = 1.0 / (slotCount + gap);
-    const double base = value.crossingPixel();
+    const double base = value.crossingPixel(key.model());
     painter->save();
     for (int k = 0; k < seriesCount; ++k) {
         const Series& s = *values.series[k];
@@ -293,7 +293,7 @@ void paintAreas(QPainter* painter, const ChartGroup& group, const GroupValues& v
 {
     Q_UNUSED(group);
     const int seriesCount = int(values.series.size());
-    const double zero = value.crossingPixel();
+    const double zero = value.crossingPixel(key.model());
     painter->save();
     painter->setPen(Qt::NoPen);
     // Drawn back to front so that, unstacked, the first series is behind the others.

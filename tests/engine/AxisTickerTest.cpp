@@ -67,3 +67,58 @@ TEST(AxisTickerTest, ticksRunFromMinimumToMaximumWithoutNegativeZero)
 }
 
 } // namespace
+
+#include "engine/ChartAxis.h"
+#include "engine/ChartStyle.h"
+
+namespace {
+
+struct CrossingCase
+{
+    const char* what;
+    bool category;
+    AxisScale scale;
+    Orientation orientation;
+    Crosses crosses;
+    std::optional<double> crossesAt;
+    double pixel;
+};
+
+class CrossingTest : public testing::TestWithParam<CrossingCase>
+{
+};
+
+// The axis runs over pixels 100 (its minimum end) to 500; categories are four, between ticks.
+TEST_P(CrossingTest, placesThePerpendicularAxis)
+{
+    const CrossingCase& c = GetParam();
+    const Chart chart;
+    const ChartStyle style(chart);
+    Axis model;
+    model.orientation = c.orientation;
+    ChartAxis axis(model, style);
+    if (c.category)
+        axis.setCategories({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}, true);
+    else
+        axis.setScale(c.scale, QString());
+    axis.setPixelRange(100, 500);
+    Axis crossing;
+    crossing.crosses = c.crosses;
+    crossing.crossesAt = c.crossesAt;
+    EXPECT_DOUBLE_EQ(axis.crossingPixel(crossing), c.pixel) << c.what;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Crossings, CrossingTest, testing::Values(
+    CrossingCase{"values cross at zero", false, {-10, 30, 10, 0}, Orientation::MinMax, Crosses::AutoZero, {}, 200},
+    CrossingCase{"zero outside the scale: nearest end", false, {20, 60, 10, 0}, Orientation::MinMax, Crosses::AutoZero, {}, 100},
+    CrossingCase{"at the maximum", false, {0, 40, 10, 0}, Orientation::MinMax, Crosses::Max, {}, 500},
+    CrossingCase{"at a value", false, {0, 40, 10, 0}, Orientation::MinMax, Crosses::AutoZero, 30.0, 400},
+    CrossingCase{"at a value beyond the scale", false, {0, 40, 10, 0}, Orientation::MinMax, Crosses::AutoZero, 99.0, 500},
+    CrossingCase{"reversed scale", false, {0, 40, 10, 0}, Orientation::MaxMin, Crosses::AutoZero, {}, 500},
+    CrossingCase{"categories: before the first", true, {}, Orientation::MinMax, Crosses::AutoZero, {}, 100},
+    CrossingCase{"categories: after the last", true, {}, Orientation::MinMax, Crosses::Max, {}, 500},
+    CrossingCase{"categories: before the third", true, {}, Orientation::MinMax, Crosses::AutoZero, 3.0, 300}));
+// clang-format on
+
+} // namespace
