@@ -21,9 +21,10 @@ struct ProcessHostOptions
     /// Extra arguments (tests pass "--test-hooks").
     QStringList arguments;
     /// How long the host may take to start and greet.
-    std::chrono::milliseconds startTimeout{15000};
-    /// How long the host may take to answer one call; an export of a large chart must fit.
-    std::chrono::milliseconds callTimeout{60000};
+    std::chrono::milliseconds startTimeout{10000};
+    /// How long the host may take to answer one call. Opening a large workbook or drawing a
+    /// chart of many points takes well under a second; the window waits no longer than this.
+    std::chrono::milliseconds callTimeout{30000};
     /// Where live processes are looked up (the process file system).
     QString procRoot = QStringLiteral("/proc");
 };
@@ -31,8 +32,9 @@ struct ProcessHostOptions
 /// Chart host instances that each run in a private plotvane-host process, served over its
 /// standard input and output (see HostProtocol.h). The calling thread waits for each answer, at
 /// most callTimeout: a host that dies, stops answering or answers nonsense fails that call and
-/// every later call of the instance, and its process is killed. No process outlives the
-/// instance that started it, and a host ends with the program that started it.
+/// every later call of the instance, and its process is killed. quit() ends the process; an
+/// instance dropped without it (with the workbooks it opened) kills it, and a host ends with the
+/// program that started it.
 class ProcessHostFactory : public platform::SpreadsheetHostFactory
 {
 public:
