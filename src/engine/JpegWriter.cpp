@@ -34,8 +34,8 @@ void onMessage(j_common_ptr, int) {}
 
 // Runs the encoder on RGB scanlines. Kept free of objects with destructors, as libjpeg reports
 // errors by jumping out of it.
-bool compress(const uchar* rgb, int width, int height, qsizetype stride, int quality, unsigned char** out,
-              unsigned long* outSize, char* message)
+bool compress(const uchar* pixels, J_COLOR_SPACE layout, int components, int width, int height, qsizetype stride,
+              int quality, unsigned char** out, unsigned long* outSize, char* message)
 {
     jpeg_compress_struct cinfo;
     ErrorManager err;
@@ -52,8 +52,8 @@ bool compress(const uchar* rgb, int width, int height, qsizetype stride, int qua
     jpeg_mem_dest(&cinfo, out, outSize);
     cinfo.image_width = JDIMENSION(width);
     cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
+    cinfo.input_components = components;
+    cinfo.in_color_space = layout;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
     cinfo.density_unit = 1; // dots per inch
@@ -61,7 +61,7 @@ bool compress(const uchar* rgb, int width, int height, qsizetype stride, int qua
     cinfo.Y_density = 96;
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb + qsizetype(cinfo.next_scanline) * stride);
+        JSAMPROW row = const_cast<JSAMPROW>(pixels + qsizetype(cinfo.next_scanline) * stride);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -77,17 +77,22 @@ bool encodeJpeg(const QImage& image, int quality, QByteArray* jpeg, QString* err
         *error = u"the image is empty or too large for JPEG"_s;
         return false;
     }
-    // Flattened onto white: JPEG has no transparency.
-    QImage flat(image.size(), QImage::Format_RGB888);
-    flat.fill(Qt::white);
-    {
+    // An opaque 32-bit image is encoded as it is (libjpeg-turbo reads its byte order); anything
+    // else is first flattened onto white, as JPEG has no transparency.
+    QImage flat;
+    if (image.format() == QImage::Format_RGB32) {
+        flat = image;
+    } else {
+        flat = QImage(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
         QPainter painter(&flat);
         painter.drawImage(0, 0, image);
     }
+    const J_COLOR_SPACE layout = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
     unsigned char* out = nullptr;
     unsigned long outSize = 0;
     char message[JMSG_LENGTH_MAX] = {};
-    const bool ok = compress(flat.constBits(), flat.width(), flat.height(), flat.bytesPerLine(),
+    const bool ok = compress(flat.constBits(), layout, 4, flat.width(), flat.height(), flat.bytesPerLine(),
                              std::clamp(quality, 1, 100), &out, &outSize, message);
     if (ok)
         *jpeg = QByteArray(reinterpret_cast<const char*>(out), qsizetype(outSize));

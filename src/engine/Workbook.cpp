@@ -20,6 +20,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <map>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -71,8 +72,8 @@ struct Workbook::Private
 
     SheetState* worksheet(int number, QString* error);
     bool loadChart(const QString& chartPart, LoadedChart* chart, QString* error);
-    void fillFromCells(DataSource* source, LoadedChart* chart);
-    bool cellsOf(const CellRange& range, QList<CellValue>* values, QString* error);
+    void fillFromCells(LoadedChart* chart);
+    int worksheetIndex(const QString& name) const;
     QString cellText(const CellValue& v);
     QSize clampedSize(QSizeF size, LoadedChart* chart) const;
     bool exportChart(LoadedChart& chart, const QString& imagePath, const QString& filterName, QString* error,
@@ -238,14 +239,7 @@ bool Workbook::Private::loadChart(const QString& chartPart, LoadedChart* chart, 
     QString what;
     if (!readChartPart(*package, chartPart, theme, &chart->chart, &what))
         return fail(error, what);
-    for (ChartGroup& group : chart->chart.groups) {
-        for (Series& s : group.series) {
-            fillFromCells(&s.name, chart);
-            fillFromCells(&s.categories, chart);
-            fillFromCells(&s.values, chart);
-            fillFromCells(&s.bubbleSizes, chart);
-        }
-    }
+    fillFromCells(chart);
     return true;
 }
 
@@ -271,52 +265,83 @@ QString Workbook::Private::cellText(const CellValue& v)
                                                                           : QString();
 }
 
-bool Workbook::Private::cellsOf(const CellRange& range, QList<CellValue>* values, QString* error)
+// Fills the data sources of \a chart that have no cache from the cells they refer to, reading
+// each worksheet once for all of them.
+void Workbook::Private::fillFromCells(LoadedChart* chart)
 {
-    int sheetIndex = -1;
-    for (int i = 0; i < worksheets.size(); ++i)
-        if (workbook.sheets[worksheets[i]].name.compare(range.sheet, Qt::CaseInsensitive) == 0)
-            sheetIndex = worksheets[i];
-    if (sheetIndex < 0) {
-        *error = u"there is no worksheet '%1'"_s.arg(range.sheet);
-        return false;
+    struct Request
+    {
+        DataSource* source;
+        QList<CellRange> ranges;
+        QString problem;
+    };
+    QList<Request> requests;
+    for (ChartGroup& group : chart->chart.groups)
+        for (Series& s : group.series)
+            for (DataSource* source : {&s.name, &s.categories, &s.values, &s.bubbleSizes})
+                if (!source->hasCache && !source->formula.isEmpty())
+                    requests.append({source, {}, {}});
+    if (requests.isEmpty())
+        return;
+
+    // Rows wanted from each worksheet (by index into the workbook's sheets).
+    std::map<int, std::pair<int, int>> rowsOf;
+    for (Request& r : requests) {
+        if (!parseRangeFormula(r.source->formula, &r.ranges)) {
+            r.problem = u"it is not a cell range"_s;
+            continue;
+        }
+        for (const CellRange& range : r.ranges) {
+            const int sheet = worksheetIndex(range.sheet);
+            if (sheet < 0)
+                r.problem = u"there is no worksheet '%1'"_s.arg(range.sheet);
+            else if (range.cellCount() > MaxFallbackCells)
+                r.problem = u"the range holds more than %1 cells"_s.arg(MaxFallbackCells);
+            else if (auto [it, added] = rowsOf.try_emplace(sheet, range.firstRow, range.lastRow); !added)
+                it->second = {std::min(it->second.first, range.firstRow), std::max(it->second.second, range.lastRow)};
+        }
     }
-    if (range.cellCount() > MaxFallbackCells) {
-        *error = u"the range holds more than %1 cells"_s.arg(MaxFallbackCells);
-        return false;
+    std::map<int, QHash<qint64, CellValue>> cells;
+    std::map<int, QString> sheetErrors;
+    for (const auto& [sheet, rows] : rowsOf) {
+        QString what;
+        if (!WorksheetPart::readCells(*package, workbook.sheets[sheet].partName, rows.first, rows.second, &cells[sheet],
+                                      &what))
+            sheetErrors[sheet] = what;
     }
-    QHash<qint64, CellValue> cells;
-    if (!WorksheetPart::readCells(*package, workbook.sheets[sheetIndex].partName, range.firstRow, range.lastRow,
-                                  &cells, error))
-        return false;
-    for (int r = range.firstRow; r <= range.lastRow; ++r)
-        for (int c = range.firstColumn; c <= range.lastColumn; ++c)
-            values->append(cells.value(WorksheetPart::cellKey(r, c)));
-    return true;
+
+    for (Request& r : requests) {
+        QList<CellValue> values;
+        for (const CellRange& range : r.ranges) {
+            const int sheet = worksheetIndex(range.sheet);
+            if (r.problem.isEmpty() && sheetErrors.count(sheet))
+                r.problem = sheetErrors[sheet];
+            if (!r.problem.isEmpty())
+                break;
+            const QHash<qint64, CellValue>& sheetCells = cells[sheet];
+            for (int row = range.firstRow; row <= range.lastRow; ++row)
+                for (int column = range.firstColumn; column <= range.lastColumn; ++column)
+                    values.append(sheetCells.value(WorksheetPart::cellKey(row, column)));
+        }
+        if (!r.problem.isEmpty()) {
+            chart->issues.append({Issue::Severity::Warning, u"%1: the data of %2 could not be read (%3)"_s
+                                                                .arg(chart->location, r.source->formula, r.problem)});
+            continue;
+        }
+        r.source->pointCount = int(values.size());
+        for (const CellValue& v : values) {
+            r.source->text.append(cellText(v));
+            r.source->numbers.append(v.type == CellValue::Type::Number ? std::optional<double>(v.number) : std::nullopt);
+        }
+    }
 }
 
-void Workbook::Private::fillFromCells(DataSource* source, LoadedChart* chart)
+int Workbook::Private::worksheetIndex(const QString& name) const
 {
-    if (source->hasCache || source->formula.isEmpty())
-        return;
-    QList<CellRange> ranges;
-    QList<CellValue> values;
-    QString what;
-    if (!parseRangeFormula(source->formula, &ranges))
-        what = u"it is not a cell range"_s;
-    for (const CellRange& range : ranges)
-        if (what.isEmpty())
-            cellsOf(range, &values, &what);
-    if (!what.isEmpty()) {
-        chart->issues.append({Issue::Severity::Warning, u"%1: the data of %2 could not be read (%3)"_s
-                                                            .arg(chart->location, source->formula, what)});
-        return;
-    }
-    source->pointCount = int(values.size());
-    for (const CellValue& v : values) {
-        source->text.append(cellText(v));
-        source->numbers.append(v.type == CellValue::Type::Number ? std::optional<double>(v.number) : std::nullopt);
-    }
+    for (const int i : worksheets)
+        if (workbook.sheets[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
 }
 
 bool Workbook::Private::exportChart(LoadedChart& chart, const QString& imagePath, const QString& filterName,

@@ -169,8 +169,9 @@ INSTANTIATE_TEST_SUITE_P(Files, BadInputTest, testing::Values(
 
 TEST(TotalLimitTest, readsOfOnePackageAreBoundedTogether)
 {
-    // Each series without a cache reads the worksheet again; the reads together pass the
-    // package's total allowance, which fails them rather than the whole export.
+    // Counting the charts reads the worksheet, and so does the chart whose series have no cache;
+    // together the reads pass the package's total allowance, which fails the second rather
+    // than the whole export.
     Parts parts = workbookParts();
     plotvane::test::setPart(&parts, u"xl/worksheets/sheet1.xml"_s, Sheet + "<sheetData/>" + QByteArray(200 * 1024, ' ') + Drawing);
     QByteArray chart = plotvane::test::columnChartXml({1, 2, 3});
@@ -180,14 +181,14 @@ TEST(TotalLimitTest, readsOfOnePackageAreBoundedTogether)
     const QString path = dir.file(u"big.xlsx"_s);
     ASSERT_TRUE(plotvane::test::writeZip(path, parts));
     ZipLimits limits;
-    limits.total = 500 * 1024;
+    limits.total = 350 * 1024;
     QString error;
     auto workbook = Workbook::open(path, &error, limits);
     ASSERT_TRUE(workbook) << error.toStdString();
     Issues issues;
     ASSERT_TRUE(workbook->exportChartObject(1, 1, dir.file(u"a.jpg"_s), u"JPEG"_s, &error, &issues)) << error.toStdString();
     ASSERT_FALSE(issues.isEmpty());
-    EXPECT_TRUE(issues.last().text.contains(u"the workbook's parts inflate to more than 500 KB in all"_s))
+    EXPECT_TRUE(issues.last().text.contains(u"the workbook's parts inflate to more than 350 KB in all"_s))
         << issues.last().text.toStdString();
 }
 

@@ -122,6 +122,23 @@ TEST(JpegWriterTest, flattensTransparencyOntoWhite)
     EXPECT_GE(qGray(decoded.pixel(20, 15)), 250);
 }
 
+TEST(JpegWriterTest, keepsColoursInEveryPixelFormat)
+{
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_RGB888}) {
+        QImage image(16, 16, format);
+        image.fill(QColor(200, 30, 40));
+        QByteArray jpeg;
+        QString error;
+        ASSERT_TRUE(encodeJpeg(image, 95, &jpeg, &error)) << error.toStdString();
+        QImage decoded;
+        ASSERT_TRUE(decoded.loadFromData(jpeg, "JPEG"));
+        const QColor c = decoded.pixelColor(8, 8);
+        EXPECT_NEAR(c.red(), 200, 6) << format;
+        EXPECT_NEAR(c.green(), 30, 6) << format;
+        EXPECT_NEAR(c.blue(), 40, 6) << format;
+    }
+}
+
 TEST(JpegWriterTest, anEmptyImageIsAnError)
 {
     QByteArray jpeg;
