@@ -39,7 +39,13 @@ QList<LegendEntry> legendEntries(const Chart& chart, const ChartStyle& style)
     int seriesTotal = 0;
     for (const ChartGroup& g : chart.groups)
         seriesTotal += int(g.series.size());
-    const bool byPoint = chart.groups.size() == 1 && chart.groups[0].varyColors && seriesTotal == 1;
+    // A pie's legend names its slices, whatever the number of series; other charts name points
+    // only when their one series varies its colours by point.
+    const ChartType first = chart.groups.isEmpty() ? ChartType::Bar : chart.groups[0].type;
+    const bool pie = first == ChartType::Pie || first == ChartType::Pie3D || first == ChartType::Doughnut
+                     || first == ChartType::OfPie;
+    const bool byPoint = chart.groups.size() == 1 && seriesTotal >= 1
+                         && (pie || (chart.groups[0].varyColors && seriesTotal == 1));
     int entryIndex = 0;
     if (byPoint) {
         const Series& s = chart.groups[0].series[0];
@@ -47,7 +53,8 @@ QList<LegendEntry> legendEntries(const Chart& chart, const ChartStyle& style)
         for (int i = 0; i < count; ++i, ++entryIndex) {
             if (chart.legend.deletedEntries.contains(entryIndex))
                 continue;
-            out.append({categoryText(s, i), style.seriesColor(i, count), LegendEntry::Swatch::Box, MarkerSymbol::None, i});
+            const QColor automatic = chart.groups[0].varyColors ? style.seriesColor(i, count) : seriesFill(style, s, 1);
+            out.append({categoryText(s, i), pointFill(s, i, automatic), LegendEntry::Swatch::Box, MarkerSymbol::None, i});
         }
         return out;
     }

@@ -25,8 +25,9 @@ struct LegendEntry
     int seriesIndex = 0;
 };
 
-/// Returns the legend entries of \a chart: one per series, or one per category for a single
-/// group with varied colours (pies), without the entries the legend deletes.
+/// Returns the legend entries of \a chart: one per category for a pie or doughnut and for a
+/// single series with varied colours, otherwise one per series; without the entries the legend
+/// deletes.
 QList<LegendEntry> legendEntries(const Chart& chart, const ChartStyle& style);
 
 /// The legend's block: its entries laid out in rows (top and bottom legends) or one column.

@@ -3,6 +3,7 @@
 #include "engine/ThemePart.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -94,6 +95,7 @@ struct Series
     DataSource values;     ///< <c:val>, or <c:yVal> of scatter and bubble series.
     DataSource bubbleSizes;
     ShapeStyle style;
+    QHash<int, ShapeStyle> pointStyles; ///< <c:dPt>: formatting of single points, by index
     MarkerSymbol marker = MarkerSymbol::Auto;
     bool smooth = false;
     int explosion = 0;

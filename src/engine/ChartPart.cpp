@@ -137,6 +137,11 @@ private:
         s.order = xml::valInt(n, "order", s.index);
         s.name = tx(child(n, "tx"));
         s.style = spPr(child(n, "spPr"));
+        // <c:dPt><c:idx/><c:spPr/>
+        xml::forEachChild(n, [&](const pugi::xml_node& point) {
+            if (is(point, "dPt"))
+                s.pointStyles.insert(xml::valInt(point, "idx", -1), spPr(child(point, "spPr")));
+        });
         s.marker = marker(child(n, "marker"));
         s.smooth = xml::valBool(n, "smooth", false);
         s.explosion = xml::valInt(n, "explosion", 0);

@@ -49,6 +49,12 @@ QColor seriesFill(const ChartStyle& style, const Series& series, int seriesCount
     return series.style.fill ? *series.style.fill : style.seriesColor(series.index, seriesCount);
 }
 
+QColor pointFill(const Series& series, int point, const QColor& automatic)
+{
+    const auto it = series.pointStyles.constFind(point);
+    return it != series.pointStyles.constEnd() && it->fill ? *it->fill : automatic;
+}
+
 QColor seriesLine(const ChartStyle& style, const Series& series, int seriesCount)
 {
     if (series.style.line)

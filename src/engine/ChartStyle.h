@@ -36,6 +36,9 @@ private:
 
 /// Returns the fill of \a series in \a style (its own, or the automatic colour of its index).
 QColor seriesFill(const ChartStyle& style, const Series& series, int seriesCount);
+/// Returns the fill of point \a point of \a series: the point's own, else \a automatic.
+QColor pointFill(const Series& series, int point, const QColor& automatic);
+
 /// Returns the line colour of \a series: its own line, its own fill, or the automatic colour.
 QColor seriesLine(const ChartStyle& style, const Series& series, int seriesCount);
 

@@ -146,10 +146,10 @@ void paintBars(QPainter* painter, const ChartGroup& group, const GroupValues& va
             const double b = key.coordToPixel(k0 + barWidth);
             const QRectF bar = key.horizontal() ? QRectF(QPointF(a, low), QPointF(b, high)).normalized()
                                                 : QRectF(QPointF(low, a), QPointF(high, b)).normalized();
-            const QColor pointFill = group.varyColors && seriesCount == 1 ? style.seriesColor(i, values.categoryCount)
+            const QColor automatic = group.varyColors && seriesCount == 1 ? style.seriesColor(i, values.categoryCount)
                                                                           : fill;
             if (!s.style.noFill)
-                painter->fillRect(bar, pointFill);
+                painter->fillRect(bar, pointFill(s, i, automatic));
             if (painter->pen().style() != Qt::NoPen)
                 painter->drawRect(bar);
         }
@@ -430,8 +430,8 @@ void paintPie(QPainter* painter, const ChartGroup& group, const QRectF& plot, co
             const auto [start, sweep] = slices[i];
             if (sweep <= 0)
                 continue;
-            const QColor fill = group.varyColors ? style.seriesColor(i, count) : seriesFill(style, s, rings);
-            painter->setBrush(fill);
+            const QColor automatic = group.varyColors ? style.seriesColor(i, count) : seriesFill(style, s, rings);
+            painter->setBrush(pointFill(s, i, automatic));
             QPainterPath path;
             // Clockwise from 12 o'clock, in Qt's counter-clockwise degrees from 3 o'clock.
             path.moveTo(center);

@@ -219,6 +219,7 @@ TEST(ChartPartTest, readsGroupsAxesTitleLegendAndColours)
 <c:ser><c:idx val="3"/><c:order val="1"/><c:tx><c:v>Literal</c:v></c:tx>
 <c:spPr><a:solidFill><a:schemeClr val="accent2"><a:lumMod val="60000"/><a:lumOff val="40000"/></a:schemeClr></a:solidFill><a:ln w="12700"><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></a:ln></c:spPr>
 <c:cat><c:numRef><c:f>S!$A$1:$A$3</c:f><c:numCache><c:formatCode>d-mmm</c:formatCode><c:ptCount val="3"/><c:pt idx="0"><c:v>45000</c:v></c:pt><c:pt idx="2"><c:v>45002</c:v></c:pt></c:numCache></c:numRef></c:cat>
+<c:dPt><c:idx val="1"/><c:spPr><a:solidFill><a:srgbClr val="00FF00"/></a:solidFill></c:spPr></c:dPt>
 <c:dLbls><c:showVal val="0"/><c:dLbl><c:idx val="1"/><c:showVal val="1"/></c:dLbl></c:dLbls><c:trendline><c:trendlineType val="linear"/></c:trendline>
 <c:val><c:numLit><c:ptCount val="2"/><c:pt idx="0"><c:v>1.5</c:v></c:pt><c:pt idx="1"><c:v>x</c:v></c:pt></c:numLit></c:val></c:ser>
 <c:dLbls><c:showVal val="0"/><c:showCatName val="0"/></c:dLbls>
@@ -254,6 +255,8 @@ TEST(ChartPartTest, readsGroupsAxesTitleLegendAndColours)
     EXPECT_EQ(s.categories.formatCode, u"d-mmm"_s);
     EXPECT_EQ(s.categories.numbers, (QList<std::optional<double>>{45000, std::nullopt, 45002}));
     EXPECT_EQ(s.values.numbers, (QList<std::optional<double>>{1.5, std::nullopt}));
+    ASSERT_TRUE(s.pointStyles.contains(1));
+    EXPECT_EQ(s.pointStyles[1].fill->name(), u"#00ff00"_s);
     EXPECT_TRUE(s.dataLabels); // one point's label shows its value
     EXPECT_TRUE(s.trendline);
     EXPECT_FALSE(s.errorBars);

@@ -1,0 +1,100 @@
+// Where title, legend and plot go, and what the legend lists.
+#include "engine/ChartLayout.h"
+#include "engine/ChartStyle.h"
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace plotvane::engine;
+
+namespace {
+
+struct PlaceCase
+{
+    const char* what;
+    QSizeF title;
+    bool titleOverlay;
+    QSizeF legend;
+    LegendPos pos;
+    bool legendOverlay;
+    QRectF titleRect;
+    QRectF legendRect;
+    QRectF plot;
+};
+
+class PlaceTest : public testing::TestWithParam<PlaceCase>
+{
+};
+
+// A 400 x 300 chart; parts keep 7 px from the edge and from each other.
+TEST_P(PlaceTest, placesTheParts)
+{
+    const PlaceCase& c = GetParam();
+    const ChartLayout l = ChartLayout::place(QRectF(0, 0, 400, 300), c.title, c.titleOverlay, c.legend, c.pos, c.legendOverlay);
+    EXPECT_EQ(l.title, c.titleRect) << c.what;
+    EXPECT_EQ(l.legend, c.legendRect) << c.what;
+    EXPECT_EQ(l.plot, c.plot) << c.what;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Layouts, PlaceTest, testing::Values(
+    PlaceCase{"nothing but the plot", {}, false, {}, LegendPos::R, false, {}, {}, {7, 7, 386, 286}},
+    PlaceCase{"title on top", {100, 20}, false, {}, LegendPos::R, false, {150, 7, 100, 20}, {}, {7, 34, 386, 259}},
+    PlaceCase{"legend right, centred", {}, false, {60, 40}, LegendPos::R, false, {}, {333, 130, 60, 40}, {7, 7, 319, 286}},
+    PlaceCase{"legend at the bottom", {}, false, {120, 16}, LegendPos::B, false, {}, {140, 277, 120, 16}, {7, 7, 386, 263}},
+    PlaceCase{"legend top right", {}, false, {60, 40}, LegendPos::Tr, false, {}, {333, 7, 60, 40}, {7, 7, 319, 286}},
+    PlaceCase{"overlaid parts take no room", {100, 20}, true, {60, 40}, LegendPos::L, true, {150, 7, 100, 20}, {7, 130, 60, 40}, {7, 7, 386, 286}}));
+// clang-format on
+
+Series series(int index, const QString& name, const QStringList& categories)
+{
+    Series s;
+    s.index = index;
+    s.name.hasCache = true;
+    s.name.pointCount = 1;
+    s.name.text = {name};
+    s.categories.pointCount = int(categories.size());
+    s.categories.text = categories;
+    s.values.pointCount = int(categories.size());
+    s.values.numbers = QList<std::optional<double>>(categories.size(), 1.0);
+    return s;
+}
+
+QStringList entryTexts(const Chart& chart)
+{
+    QStringList out;
+    const ChartStyle style(chart);
+    for (const LegendEntry& e : legendEntries(chart, style))
+        out.append(e.text);
+    return out;
+}
+
+TEST(LegendTest, listsSeriesOrCategories)
+{
+    Chart chart;
+    ChartGroup g;
+    g.type = ChartType::Bar;
+    g.series = {series(0, u"North"_s, {u"a"_s, u"b"_s}), series(1, u"South"_s, {u"a"_s, u"b"_s})};
+    chart.groups = {g};
+    EXPECT_EQ(entryTexts(chart), (QStringList{u"North"_s, u"South"_s}));
+
+    chart.legend.deletedEntries = {0};
+    EXPECT_EQ(entryTexts(chart), QStringList{u"South"_s});
+    chart.legend.deletedEntries.clear();
+
+    chart.groups[0].type = ChartType::Pie; // a pie names its slices, even with more series
+    EXPECT_EQ(entryTexts(chart), (QStringList{u"a"_s, u"b"_s}));
+
+    chart.groups[0].type = ChartType::Bar; // one series with varied colours names its points
+    chart.groups[0].series.removeLast();
+    chart.groups[0].varyColors = true;
+    EXPECT_EQ(entryTexts(chart), (QStringList{u"a"_s, u"b"_s}));
+
+    chart.groups[0].series[0].name = {}; // an unnamed series is named by its number
+    chart.groups[0].varyColors = false;
+    EXPECT_EQ(entryTexts(chart), QStringList{u"Series1"_s});
+}
+
+} // namespace
