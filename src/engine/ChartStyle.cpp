@@ -34,7 +34,8 @@ QColor ChartStyle::chartBorderColor() const { return QColor(0x86, 0x86, 0x86); }
 QFont ChartStyle::font(const TextStyle& style, double defaultSize, bool defaultBold) const
 {
     const TextStyle& base = m_chart.textStyle;
-    const double size = style.size > 0 ? style.size : base.size > 0 && defaultSize == 10 ? base.size : defaultSize;
+    // Automatic sizes scale with the chart's own text size, as 18 pt titles do with 10 pt text.
+    const double size = style.size > 0 ? style.size : base.size > 0 ? base.size * defaultSize / 10 : defaultSize;
     const bool bold = style.bold.value_or(base.bold.value_or(defaultBold));
     const QString family = !style.family.isEmpty() ? style.family
                            : !base.family.isEmpty() ? base.family

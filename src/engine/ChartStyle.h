@@ -25,7 +25,8 @@ public:
     QColor axisLineColor() const;
     QColor chartBorderColor() const;
 
-    /// Returns the font for \a style, with \a defaultSize points and boldness where it sets none.
+    /// Returns the font for \a style, with boldness \a defaultBold and \a defaultSize points where
+    /// it sets none (scaled by the chart's text size against the usual 10 pt, when it has one).
     QFont font(const TextStyle& style, double defaultSize, bool defaultBold = false) const;
     /// Returns the colour for \a style, or textColor().
     QColor color(const TextStyle& style) const;

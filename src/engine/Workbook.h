@@ -31,7 +31,8 @@ struct LoadedChart
 /// The file is opened read-only and never written. Parts are read when first needed and bounded
 /// in size, so a huge or hostile file fails with an error rather than exhausting memory. Every
 /// error text names the workbook's file name and what is wrong; no exception leaves this class.
-/// Drawing text needs a QGuiApplication (the offscreen platform will do).
+/// Drawing text needs a QGuiApplication (the offscreen platform will do). A workbook is used from
+/// one thread at a time.
 class Workbook
 {
 public:
