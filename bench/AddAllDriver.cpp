@@ -37,8 +37,10 @@ public:
     explicit ScriptedRuntime(QString answer)
         : m_answer(std::move(answer))
     {
-        m_sinceEvents.start();
     }
+
+    /// Starts measuring the gaps between event runs.
+    void startMeasuring() { m_sinceEvents.start(); }
 
     QString inputBox(const QString&, const QString&, const QString&) override { return m_answer; }
     platform::Answer messageBox(const QString& text, platform::Buttons, platform::Icon, const QString&) override
@@ -104,6 +106,7 @@ int main(int argc, char** argv)
 
     QElapsedTimer timer;
     timer.start();
+    runtime.startMeasuring();
     form.PushButton4->click();
     const qint64 elapsed = timer.nsecsElapsed();
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <dirent.h>
 #include <memory>
 #include <sys/stat.h>
@@ -148,12 +150,9 @@ bool globMatch(QStringView pattern, QStringView name)
     return p == pattern.size();
 }
 
-} // namespace
-
-bool wildcardMatch(const QString& pattern, const QString& name)
+/// wildcardMatch() for a pattern and name already case-folded.
+bool foldedWildcardMatch(const QString& p, const QString& n)
 {
-    const QString p = pattern.toCaseFolded();
-    const QString n = name.toCaseFolded();
     if (p.isEmpty() || p == u"*" || p == u"*.*")
         return true;
     if (globMatch(p, n))
@@ -165,6 +164,90 @@ bool wildcardMatch(const QString& pattern, const QString& name)
     if (p.endsWith(u'.') && !n.contains(u'.') && globMatch(QStringView(p).chopped(1), n))
         return true;
     return false;
+}
+
+/// The folder and the pattern of "folder/pattern".
+std::pair<QString, QString> splitPathPattern(const QString& pathPattern)
+{
+    const qsizetype slash = pathPattern.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : pathPattern.left(slash);
+    return {folder, pathPattern.mid(slash + 1)};
+}
+
+/// The attribute value of the regular file \a name in the open folder \a dirFd, whose entry
+/// type readdir() gave as \a dirType; 0 when it is no regular file (any more).
+int regularFileAttributes(int dirFd, const char* name, unsigned char dirType)
+{
+    int attributes = Attribute::Archive;
+    if (dirType != DT_REG) {
+        struct stat st;
+        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return 0;
+        if (S_ISLNK(st.st_mode)) {
+            attributes |= Attribute::ReparsePoint;
+            if (::fstatat(dirFd, name, &st, 0) != 0)
+                return 0;
+        }
+        if (!S_ISREG(st.st_mode))
+            return 0;
+    }
+    if (name[0] == '.')
+        attributes |= Attribute::Hidden;
+    if (::faccessat(dirFd, name, W_OK, 0) != 0)
+        attributes |= Attribute::ReadOnly;
+    return attributes;
+}
+
+} // namespace
+
+bool wildcardMatch(const QString& pattern, const QString& name)
+{
+    return foldedWildcardMatch(pattern.toCaseFolded(), name.toCaseFolded());
+}
+
+QList<ListedFile> FileSystem::listFiles(const QString& pathPattern, int mask)
+{
+    const QString folder = splitPathPattern(pathPattern).first;
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    QList<ListedFile> files;
+    for (const QString& name : listDirectory(pathPattern, mask & ~Attribute::Directory)) {
+        try {
+            if (isExistingFile(prefix + name))
+                files.append({name, attributes(prefix + name)});
+        } catch (const Error&) {
+            // gone since it was listed
+        }
+    }
+    return files;
+}
+
+QList<ListedFile> LocalFileSystem::listFiles(const QString& pathPattern, int mask)
+{
+    const auto [folder, pattern] = splitPathPattern(pathPattern);
+    const QString foldedPattern = pattern.toCaseFolded();
+    const bool matchesAll = foldedPattern.isEmpty() || foldedPattern == u"*" || foldedPattern == u"*.*";
+    QList<ListedFile> files;
+    std::unique_ptr<DIR, DirCloser> dir(::opendir(encoded(folder).constData()));
+    if (!dir)
+        return files;
+    const int dirFd = ::dirfd(dir.get());
+    while (dirent* entry = ::readdir(dir.get())) {
+        const char* raw = entry->d_name;
+        if (std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0)
+            continue;
+        if (raw[0] == '.' && !(mask & Attribute::Hidden))
+            continue;
+        if (entry->d_type != DT_REG && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+            continue;
+        QString name = QFile::decodeName(raw);
+        if (!matchesAll && !foldedWildcardMatch(foldedPattern, name.toCaseFolded()))
+            continue;
+        if (const int attributes = regularFileAttributes(dirFd, raw, entry->d_type))
+            files.append({std::move(name), attributes});
+    }
+    std::sort(files.begin(), files.end(),
+              [](const ListedFile& a, const ListedFile& b) { return nameLess(a.name, b.name); });
+    return files;
 }
 
 int LocalFileSystem::attributes(const QString& path)
@@ -207,10 +290,7 @@ QDateTime LocalFileSystem::fileDateTime(const QString& path)
 
 QStringList LocalFileSystem::listDirectory(const QString& pathPattern, int mask)
 {
-    const qsizetype slash = pathPattern.lastIndexOf(QLatin1Char('/'));
-    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : pathPattern.left(slash);
-    const QString pattern = pathPattern.mid(slash + 1);
-
+    const auto [folder, pattern] = splitPathPattern(pathPattern);
     QStringList names;
     forEachEntry(folder, [&](const QString& name, EntryKind kind) {
         if (kind == EntryKind::Other)

@@ -34,6 +34,13 @@ struct DirectoryId
     friend bool operator==(const DirectoryId&, const DirectoryId&) = default;
 };
 
+/// A regular file as a folder listing found it.
+struct ListedFile
+{
+    QString name;       ///< the name only
+    int attributes = 0; ///< the attribute value, as attributes() gives it
+};
+
 /// The file system as the program sees it.
 class FileSystem
 {
@@ -57,6 +64,12 @@ public:
     /// "." and ".." are never listed. A missing folder lists nothing.
     virtual QStringList listDirectory(const QString& pathPattern, int mask) = 0;
 
+    /// Lists the regular files (symbolic links followed) of a folder whose names match, as
+    /// listDirectory() with \a mask lists them, each with its attribute value. Files that vanish
+    /// while listed are left out. This implementation asks listDirectory(), isExistingFile() and
+    /// attributes() name by name; LocalFileSystem reads the folder once.
+    virtual QList<ListedFile> listFiles(const QString& pathPattern, int mask);
+
     /// The folder object of \a path. Throws plotvane::Error (PathNotFound, PermissionDenied) when
     /// the folder is missing or cannot be read.
     virtual FolderInfo folder(const QString& path) = 0;
@@ -76,6 +89,7 @@ public:
     int attributes(const QString& path) override;
     QDateTime fileDateTime(const QString& path) override;
     QStringList listDirectory(const QString& pathPattern, int mask) override;
+    QList<ListedFile> listFiles(const QString& pathPattern, int mask) override;
     FolderInfo folder(const QString& path) override;
     bool directoryId(const QString& path, DirectoryId* id) override;
     bool isExistingFile(const QString& path) override;

@@ -11,12 +11,17 @@
 #include "worklist/FolderScan.h"
 #include "worklist/PathHelpers.h"
 
+#include <QElapsedTimer>
+
 namespace plotvane::worklist {
 
 namespace {
 
 /// Hidden and archive and nothing else: a regular file whose name begins with ".".
 constexpr int HiddenFile = platform::Attribute::Archive | platform::Attribute::Hidden;
+
+/// The longest time the window goes without handling events while files are added.
+constexpr qint64 EventIntervalMs = 50;
 
 } // namespace
 
@@ -51,18 +56,23 @@ void AddAllFilesInFolder(platform::Services& services, platform::MainWindow& win
 
     const QString pattern = QStringLiteral("*.") + extension;
     platform::ListView& list = window.workbookList();
+    // Events run between folders here too, but at most every EventInterval: each run lets the
+    // list lay out all its entries again, which at every folder would make a long list slow.
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
     for (const QString& entry : std::as_const(folders)) {
         const QString current = entry.chopped(1);
-        QStringList names;
-        trap.step(118, [&] { services.runtime.doEvents(); });
-        trap.step(120, [&] { names = GetFilesInFolder(fileSystem, current, pattern); });
-        for (const QString& name : std::as_const(names)) {
-            if (name.startsWith(u'~'))
+        QList<platform::ListedFile> files;
+        if (sinceEvents.hasExpired(EventIntervalMs)) {
+            trap.step(118, [&] { services.runtime.doEvents(); });
+            sinceEvents.restart();
+        }
+        trap.step(120, [&] { files = ListFilesInFolder(fileSystem, current, pattern); });
+        // The listing holds existing files only, with the attributes they had when listed.
+        for (const platform::ListedFile& file : std::as_const(files)) {
+            if (file.name.startsWith(u'~') || file.attributes == HiddenFile)
                 continue;
-            const QString path = current + u'/' + name;
-            trap.stepIf(
-                124, [&] { return IsExistingFile(fileSystem, path) && fileSystem.attributes(path) != HiddenFile; }, //
-                126, [&] { list.add(NormalizePath(path)); });
+            trap.step(126, [&] { list.add(NormalizePath(current + u'/' + file.name)); });
         }
     }
 

@@ -204,11 +204,19 @@ void GetSubDirectories2016(platform::Services& services, FolderList& folders, bo
     }
 }
 
+QList<platform::ListedFile> ListFilesInFolder(platform::FileSystem& fileSystem, const QString& folder,
+                                              const QString& pattern)
+{
+    // Only regular files come back, so each name passes IsExistingFile().
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+    return fileSystem.listFiles(prefix + pattern, Hidden | System);
+}
+
 QStringList GetFilesInFolder(platform::FileSystem& fileSystem, const QString& folder, const QString& pattern)
 {
-    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
-    QStringList names = fileSystem.listDirectory(prefix + pattern, Hidden | System);
-    names.removeIf([&](const QString& name) { return !IsExistingFile(fileSystem, prefix + name); });
+    QStringList names;
+    for (platform::ListedFile& file : ListFilesInFolder(fileSystem, folder, pattern))
+        names.append(std::move(file.name));
     return names;
 }
 

@@ -5,6 +5,7 @@
 
 namespace plotvane::platform {
 class FileSystem;
+struct ListedFile;
 struct Services;
 } // namespace plotvane::platform
 
@@ -42,6 +43,11 @@ void GetSubDirectories2016(platform::Services& services, FolderList& folders, bo
 /// may end with "/" or not. An empty list means no file matched. Errors of the file system reach
 /// the caller.
 QStringList GetFilesInFolder(platform::FileSystem& fileSystem, const QString& folder, const QString& pattern);
+
+/// GetFilesInFolder() with each file's attribute value as it was listed, so that callers need
+/// not ask for each file again.
+QList<platform::ListedFile> ListFilesInFolder(platform::FileSystem& fileSystem, const QString& folder,
+                                              const QString& pattern);
 
 /// True when \a path names an existing regular file. Folders, devices, pipes and missing paths
 /// give false; never blocks and never throws.

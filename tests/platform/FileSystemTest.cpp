@@ -125,6 +125,19 @@ TEST_F(LocalFiles, ListsFilesHiddenOnlyWhenAskedFoldersNever)
     EXPECT_EQ(fs.listDirectory(pattern, Attribute::Hidden | Attribute::System),
               (QStringList{u".hidden.xlsx"_s, u"A.XLSX"_s, u"b.xlsx"_s, u"c-link.xlsx"_s}));
     EXPECT_TRUE(fs.listDirectory(tree.path() + u"/missing/*.*"_s, 6).isEmpty());
+
+    // The same files with their attributes, read once from the folder and name by name.
+    const auto described = [](const QList<ListedFile>& files) {
+        QStringList result;
+        for (const ListedFile& f : files)
+            result.append(f.name + u' ' + QString::number(f.attributes));
+        return result;
+    };
+    const QStringList expected{u".hidden.xlsx 34"_s, u"A.XLSX 32"_s, u"b.xlsx 32"_s, u"c-link.xlsx 1056"_s};
+    EXPECT_EQ(described(fs.listFiles(pattern, Attribute::Hidden | Attribute::System)), expected);
+    EXPECT_EQ(described(fs.FileSystem::listFiles(pattern, Attribute::Hidden | Attribute::System)), expected);
+    EXPECT_EQ(described(fs.listFiles(pattern, 0)), expected.mid(1));
+    EXPECT_TRUE(fs.listFiles(tree.path() + u"/missing/*.*"_s, 6).isEmpty());
 }
 
 TEST_F(LocalFiles, FolderObjectListsSubfoldersAndFailsWithTheRightNumber)

@@ -180,8 +180,8 @@ TEST_F(AddAllFiles, WindowIsBusyAndEventsRunAtEveryFolder)
     int eventsWhileBusy = 0;
     runtime.onDoEvents = [&] { eventsWhileBusy += window.isBusy() ? 1 : 0; };
     click();
-    // At least once per folder while scanning and once per folder while listing its files.
-    EXPECT_GE(eventsWhileBusy, 2 * 6);
+    // At least once for each of the 6 folders while scanning.
+    EXPECT_GE(eventsWhileBusy, 6);
     EXPECT_EQ(eventsWhileBusy, runtime.doEventsCalls);
 }
 

@@ -37,6 +37,12 @@ public:
             throw Error(QStringLiteral("Device unavailable"), listingFailures.value(folder));
         return LocalFileSystem::listDirectory(pathPattern, mask);
     }
+
+    /// Name by name, so that the scripted failures and attributes apply.
+    QList<platform::ListedFile> listFiles(const QString& pathPattern, int mask) override
+    {
+        return FileSystem::listFiles(pathPattern, mask);
+    }
 };
 
 } // namespace plotvane::test

@@ -7,3 +7,8 @@ plotvane_test(worklist_adding_tests
         ${CMAKE_CURRENT_LIST_DIR}/AddAllFilesTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/ScriptedFileSystem.h
     LIBS plotvane_worklist)
+
+# The same commands through the buttons of the main window.
+plotvane_test(worklist_adding_window_tests WIDGETS
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/AddingWindowTest.cpp
+    LIBS plotvane_app)
