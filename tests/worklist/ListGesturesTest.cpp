@@ -177,6 +177,19 @@ TEST_F(ListGesturesTest, DoubleClickRemovesTheEntryClicked)
     EXPECT_EQ(list()->selectedIndex(), 2);
 }
 
+TEST_F(ListGesturesTest, DoubleClickBelowTheEntriesRemovesNothing)
+{
+    fill(3);
+    list()->setSelected(2);
+    const QPoint below(centreOf(3).x(), viewport()->height() - 2);
+    QTest::mousePress(viewport(), Qt::LeftButton, {}, below);
+    QTest::mouseRelease(viewport(), Qt::LeftButton, {}, below);
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, below);
+    QTest::mouseRelease(viewport(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(entries(), paths({1, 2, 3}));
+    EXPECT_EQ(list()->selectedIndex(), 0) << "a click on no entry selects none";
+}
+
 struct KeyCase
 {
     const char* name;
