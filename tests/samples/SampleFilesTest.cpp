@@ -142,8 +142,9 @@ TEST_F(SampleFilesTest, AFailureIsReportedAndTheQuestionIsNotAsked)
     platform.settings.failReads = true;
     LoadSampleFiles(services, window);
     ASSERT_EQ(platform.runtime.messages.size(), 1);
-    EXPECT_TRUE(platform.runtime.messages[0].text.contains(u"in Quillmere2021/08/31.Form1.PushButton9_Click at line 100"_s))
-        << platform.runtime.messages[0].text.toStdString();
+    EXPECT_EQ(platform.runtime.messages[0].text,
+              errorReportText(u"The settings could not be read."_s,
+                              u"in Quillmere2021/08/31.Form1.PushButton9_Click "_s, 100));
     EXPECT_EQ(platform.runtime.messages[0].title, u"Application Error"_s);
     EXPECT_TRUE(window.list.items.isEmpty());
 }
