@@ -1,0 +1,106 @@
+// The host's side of the line protocol, line in, line out, over a scripted instance.
+#include "host/HostProtocol.h"
+#include "host/HostServer.h"
+
+#include "support/FakePlatform.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace plotvane;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class HostServerTest : public ::testing::Test
+{
+protected:
+    HostServerTest()
+    {
+        hosts.workbooks.insert(u"/r/Book.xlsx"_s, {{2}, 1});
+        hosts.issues.insert(u"exportChartObject(1,2)"_s, {u"The legend is not drawn."_s});
+    }
+
+    QByteArray send(const QByteArray& request)
+    {
+        bool finished = false;
+        const QByteArray reply = server.handle(request, &finished);
+        EXPECT_TRUE(reply.endsWith('\n'));
+        EXPECT_EQ(reply.count('\n'), 1);
+        lastFinished = finished;
+        return reply.trimmed();
+    }
+
+    test::FakeSpreadsheetHost hosts;
+    host::HostServer server{hosts.createInstance(), false};
+    bool lastFinished = false;
+};
+
+TEST_F(HostServerTest, GreetsWithItsVersion)
+{
+    EXPECT_EQ(host::HostServer::greeting(),
+              QByteArray(R"({"host":"plotvane-host","name":"Plotvane Chart Host","protocol":1})"
+                         "\n"));
+}
+
+TEST_F(HostServerTest, AnswersEachCallUnderItsId)
+{
+    // clang-format off
+    const std::pair<QByteArray, QByteArray> exchange[] = {
+        {R"({"id":1,"call":"name"})",
+         R"({"id":1,"ok":true,"result":"Plotvane Chart Host"})"},
+        {R"({"id":2,"call":"open","path":"/r/Book.xlsx"})",
+         R"({"id":2,"ok":true,"result":1})"},
+        {R"({"id":3,"call":"worksheetCount","workbook":1})",
+         R"({"id":3,"ok":true,"result":1})"},
+        {R"({"id":4,"call":"chartObjectCount","workbook":1,"worksheet":1})",
+         R"({"id":4,"ok":true,"result":2})"},
+        {R"({"id":5,"call":"exportChartObject","workbook":1,"worksheet":1,"chartObject":2,)"
+         R"("fileName":"/o/a\nb.jpg","filterName":"JPEG"})",
+         R"({"id":5,"issues":["The legend is not drawn."],"ok":true})"},
+        {R"({"id":6,"call":"chartSheetCount","workbook":1})",
+         R"({"id":6,"ok":true,"result":1})"},
+        {R"({"id":7,"call":"exportChartSheet","workbook":1,"chartSheet":1,"fileName":"/r/Book 1-0.jpg",)"
+         R"("filterName":"JPEG"})",
+         R"({"id":7,"issues":[],"ok":true})"},
+        {R"({"id":8,"call":"displayAlerts","value":false})",
+         R"({"id":8,"ok":true})"},
+    };
+    // clang-format on
+    for (const auto& [request, reply] : exchange) {
+        EXPECT_EQ(send(request), reply) << request.toStdString();
+        EXPECT_FALSE(lastFinished);
+    }
+    EXPECT_EQ(hosts.exports, (QStringList{u"/o/a\nb.jpg|JPEG"_s, u"/r/Book 1-0.jpg|JPEG"_s}));
+
+    EXPECT_EQ(send(R"({"id":9,"call":"quit"})"), QByteArray(R"({"id":9,"ok":true})"));
+    EXPECT_TRUE(lastFinished);
+}
+
+TEST_F(HostServerTest, FailuresComeBackAsDescriptions)
+{
+    hosts.failures.insert(u"worksheetCount"_s, u"The workbook part is missing."_s);
+    send(R"({"id":1,"call":"open","path":"/r/Book.xlsx"})");
+
+    // clang-format off
+    const std::pair<QByteArray, QByteArray> exchange[] = {
+        {R"({"id":2,"call":"open","path":"/r/Other.xlsx"})",
+         R"({"error":"/r/Other.xlsx could not be opened.","id":2,"ok":false})"},
+        {R"({"id":3,"call":"worksheetCount","workbook":1})",
+         R"({"error":"The workbook part is missing.","id":3,"ok":false})"},
+        {R"({"id":4,"call":"chartSheetCount","workbook":7})",
+         R"({"error":"The workbook is no longer open in the chart host.","id":4,"ok":false})"},
+        {R"({"id":5,"call":"chartObjectCount","workbook":1})",
+         R"({"error":"The call lacks its argument \"worksheet\".","id":5,"ok":false})"},
+        {R"({"id":6,"call":"testExit"})",
+         R"({"error":"The chart host does not know the call \"testExit\".","id":6,"ok":false})"},
+        {R"(not json)",
+         R"({"error":"The chart host got a request it could not read (illegal value).","ok":false})"},
+    };
+    // clang-format on
+    for (const auto& [request, reply] : exchange)
+        EXPECT_EQ(send(request), reply) << request.toStdString();
+    EXPECT_FALSE(lastFinished);
+}
+
+} // namespace
