@@ -23,7 +23,9 @@ inline const QString ExtensionPrompt = QStringLiteral(
 /// and files whose attribute value is exactly 34 (hidden dot-files) are skipped; every path is
 /// tidied with NormalizePath(). An empty or cancelled answer stops at once; a confirmed
 /// extension is stored before the folder is asked for, the chosen folder before the scan.
-/// The window shows the hourglass while the command runs and lets events run at every folder.
+/// The window shows the hourglass while the command runs; events run at every folder of the
+/// scan and at least every 50 ms while the files are added. A command started while another
+/// long one runs leaves that one's hourglass in place.
 /// Failures are reported with AddAllFilesTag and the command goes on with its next step.
 void AddAllFilesInFolder(platform::Services& services, platform::MainWindow& window);
 

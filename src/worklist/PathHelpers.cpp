@@ -24,6 +24,8 @@ QString collapseSlashPairs(QStringView text)
 
 QString NormalizePath(const QString& path)
 {
+    if (!path.contains(u"//"))
+        return path; // nothing to collapse; shares the text instead of copying it
     if (!path.startsWith(u'/'))
         return collapseSlashPairs(path);
     qsizetype rest = 1;
