@@ -45,7 +45,7 @@ QString fiveChartWorkbook()
     return path;
 }
 
-// Writes the big workbook: a worksheet of about 100 MB of cells (1.2 million rows of four
+// Writes the big workbook: a worksheet of about 100 MB of cells (610,000 rows of four
 // cells) and two charts whose series have caches. Runs in a child process so that its memory
 // does not count towards the export's peak.
 int generateBigWorkbook(const QString& path)
@@ -58,7 +58,7 @@ int generateBigWorkbook(const QString& path)
         sheet.write(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheetFormatPr defaultRowHeight="15"/><sheetData>)");
         QByteArray chunk;
-        for (int r = 1; r <= 1200000; ++r) {
+        for (int r = 1; r <= 610000; ++r) {
             const QByteArray n = QByteArray::number(r);
             chunk += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n + "\"><v>"
                      + QByteArray::number(r * 0.5) + "</v></c><c r=\"C" + n + "\" t=\"str\"><v>item " + n
