@@ -425,11 +425,17 @@ void paintPie(QPainter* painter, const ChartGroup& group, const QRectF& plot, co
         const QRectF box(center.x() - radius, center.y() - radius, 2 * radius, 2 * radius);
         const auto slices = pieSlices(s.values.numbers, group.firstSliceAng);
         const int count = int(slices.size());
-        painter->setPen(QPen(Qt::white, 1));
         for (int i = 0; i < count; ++i) {
             const auto [start, sweep] = slices[i];
             if (sweep <= 0)
                 continue;
+            // Slices are outlined in their own line colour, else the series', else white.
+            const auto point = s.pointStyles.constFind(i);
+            const ShapeStyle& own = point != s.pointStyles.constEnd() && (point->line || point->noLine) ? *point : s.style;
+            if (own.noLine)
+                painter->setPen(Qt::NoPen);
+            else
+                painter->setPen(QPen(own.line ? *own.line : QColor(Qt::white), own.lineWidth > 0 ? own.lineWidth * 96 / 72 : 1));
             const QColor automatic = group.varyColors ? style.seriesColor(i, count) : seriesFill(style, s, rings);
             painter->setBrush(pointFill(s, i, automatic));
             QPainterPath path;
