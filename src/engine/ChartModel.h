@@ -98,7 +98,8 @@ struct Series
     QHash<int, ShapeStyle> pointStyles; ///< <c:dPt>: formatting of single points, by index
     MarkerSymbol marker = MarkerSymbol::Auto;
     bool smooth = false;
-    int explosion = 0;
+    int explosion = 0;                 ///< <c:explosion>: percent of the radius a slice moves out
+    QHash<int, int> pointExplosions;   ///< <c:dPt><c:explosion>, by point index
     bool dataLabels = false; ///< <c:dLbls> showing a value, name or percentage
     bool trendline = false;  ///< <c:trendline>
     bool errorBars = false;  ///< <c:errBars>

@@ -139,12 +139,16 @@ private:
         s.style = spPr(child(n, "spPr"));
         // <c:dPt><c:idx/><c:spPr/>
         xml::forEachChild(n, [&](const pugi::xml_node& point) {
-            if (is(point, "dPt"))
-                s.pointStyles.insert(xml::valInt(point, "idx", -1), spPr(child(point, "spPr")));
+            if (!is(point, "dPt"))
+                return;
+            const int idx = xml::valInt(point, "idx", -1);
+            s.pointStyles.insert(idx, spPr(child(point, "spPr")));
+            if (child(point, "explosion"))
+                s.pointExplosions.insert(idx, std::clamp(xml::valInt(point, "explosion", 0), 0, 400));
         });
         s.marker = marker(child(n, "marker"));
         s.smooth = xml::valBool(n, "smooth", false);
-        s.explosion = xml::valInt(n, "explosion", 0);
+        s.explosion = std::clamp(xml::valInt(n, "explosion", 0), 0, 400);
         s.dataLabels = dLbls(child(n, "dLbls"));
         s.trendline = bool(child(n, "trendline"));
         s.errorBars = bool(child(n, "errBars"));

@@ -414,7 +414,13 @@ void paintPie(QPainter* painter, const ChartGroup& group, const QRectF& plot, co
         return;
     // A pie shows its first series; a doughnut shows every series as a ring, the first inside.
     const int rings = doughnut ? int(series.size()) : 1;
-    const double outer = std::min(plot.width(), plot.height()) / 2;
+    // Exploded slices move out from the centre; the pie shrinks so that they stay in the plot.
+    const Series& first = *series.first();
+    auto explosionOf = [&](int i) { return doughnut ? 0 : first.pointExplosions.value(i, first.explosion); };
+    int widest = 0;
+    for (int i = 0; i < first.values.pointCount; ++i)
+        widest = std::max(widest, explosionOf(i));
+    const double outer = std::min(plot.width(), plot.height()) / 2 / (1 + widest / 100.0);
     const double hole = doughnut ? outer * std::clamp(group.holeSize, 10, 90) / 100.0 : 0;
     const double ringWidth = (outer - hole) / rings;
     const QPointF center = plot.center();
@@ -438,10 +444,13 @@ void paintPie(QPainter* painter, const ChartGroup& group, const QRectF& plot, co
                 painter->setPen(QPen(own.line ? *own.line : QColor(Qt::white), own.lineWidth > 0 ? own.lineWidth * 96 / 72 : 1));
             const QColor automatic = group.varyColors ? style.seriesColor(i, count) : seriesFill(style, s, rings);
             painter->setBrush(pointFill(s, i, automatic));
+            const double mid = (90 - start - sweep / 2) * M_PI / 180;
+            const double push = radius * explosionOf(i) / 100.0;
+            const QPointF shift(std::cos(mid) * push, -std::sin(mid) * push);
             QPainterPath path;
             // Clockwise from 12 o'clock, in Qt's counter-clockwise degrees from 3 o'clock.
-            path.moveTo(center);
-            path.arcTo(box, 90 - start, -sweep);
+            path.moveTo(center + shift);
+            path.arcTo(box.translated(shift), 90 - start, -sweep);
             path.closeSubpath();
             painter->drawPath(path);
         }
