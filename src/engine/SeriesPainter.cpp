@@ -119,31 +119,36 @@ std::pair<double, double> GroupValues::range() const
     return {lo, hi};
 }
 
+std::pair<double, double> barSpan(int k, int seriesCount, int category, int gapWidth, int overlap, bool stacked)
+{
+    const double ov = stacked ? 1.0 : std::clamp(overlap, -100, 100) / 100.0;
+    const double gap = std::clamp(gapWidth, 0, 500) / 100.0;
+    const double slotCount = stacked ? 1.0 : seriesCount - (seriesCount - 1) * ov;
+    const double width = 1.0 / (slotCount + gap);
+    const double start = category - slotCount * width / 2 + (stacked ? 0.0 : k * width * (1 - ov));
+    return {start, start + width};
+}
+
 void paintBars(QPainter* painter, const ChartGroup& group, const GroupValues& values, const ChartAxis& key,
                const ChartAxis& value, const ChartStyle& style)
 {
     const bool stacked = group.grouping == Grouping::Stacked || group.grouping == Grouping::PercentStacked;
     const int seriesCount = int(values.series.size());
-    const double overlap = stacked ? 1.0 : std::clamp(group.overlap, -100, 100) / 100.0;
-    const double gap = std::clamp(group.gapWidth, 0, 500) / 100.0;
-    const double slotCount = stacked ? 1.0 : seriesCount - (seriesCount - 1) * overlap;
-    const double barWidth = 1.0 / (slotCount + gap);
     const double base = value.crossingPixel(key.model());
     painter->save();
     for (int k = 0; k < seriesCount; ++k) {
         const Series& s = *values.series[k];
         const QColor fill = seriesFill(style, s, seriesCount);
         painter->setPen(s.style.line && !s.style.noLine ? QPen(*s.style.line, 1) : QPen(Qt::NoPen));
-        const double offset = stacked ? 0.0 : k * barWidth * (1 - overlap);
         for (int i = 0; i < values.categoryCount; ++i) {
             const auto& span = values.spans[k][i];
             if (!span)
                 continue;
-            const double k0 = i - slotCount * barWidth / 2 + offset;
+            const auto [k0, k1] = barSpan(k, seriesCount, i, group.gapWidth, group.overlap, stacked);
             const double low = stacked ? value.coordToPixel(span->first) : base;
             const double high = value.coordToPixel(span->second);
             const double a = key.coordToPixel(k0);
-            const double b = key.coordToPixel(k0 + barWidth);
+            const double b = key.coordToPixel(k1);
             const QRectF bar = key.horizontal() ? QRectF(QPointF(a, low), QPointF(b, high)).normalized()
                                                 : QRectF(QPointF(low, a), QPointF(high, b)).normalized();
             const QColor automatic = group.varyColors && seriesCount == 1 ? style.seriesColor(i, values.categoryCount)

@@ -98,3 +98,46 @@ TEST(LegendTest, listsSeriesOrCategories)
 }
 
 } // namespace
+
+#include "engine/SeriesPainter.h"
+
+namespace {
+
+struct BarCase
+{
+    const char* what;
+    int k;
+    int seriesCount;
+    int category;
+    int gapWidth;
+    int overlap;
+    bool stacked;
+    double from;
+    double to;
+};
+
+class BarSpanTest : public testing::TestWithParam<BarCase>
+{
+};
+
+TEST_P(BarSpanTest, placesTheBarInItsCategory)
+{
+    const BarCase& c = GetParam();
+    const auto [from, to] = barSpan(c.k, c.seriesCount, c.category, c.gapWidth, c.overlap, c.stacked);
+    EXPECT_NEAR(from, c.from, 1e-9) << c.what;
+    EXPECT_NEAR(to, c.to, 1e-9) << c.what;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Bars, BarSpanTest, testing::Values(
+    BarCase{"one series, gap 150%: 40% of the category, centred", 0, 1, 0, 150, 0, false, -0.2, 0.2},
+    BarCase{"no gap fills the category", 0, 1, 3, 0, 0, false, 2.5, 3.5},
+    BarCase{"first of two", 0, 2, 0, 100, 0, false, -1.0 / 3, 0},
+    BarCase{"second of two", 1, 2, 0, 100, 0, false, 0, 1.0 / 3},
+    BarCase{"overlap 50%: the second bar starts halfway along the first", 1, 2, 0, 100, 50, false, -0.1, 0.3},
+    BarCase{"full overlap stacks them in one place", 1, 3, 0, 150, 100, false, -0.2, 0.2},
+    BarCase{"stacked ignores the series' position", 2, 3, 1, 150, 0, true, 0.8, 1.2},
+    BarCase{"absurd gap is bounded", 0, 1, 0, 100000, 0, false, -1.0 / 12, 1.0 / 12}));
+// clang-format on
+
+} // namespace
