@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 using namespace plotvane;
 
 namespace {
@@ -37,6 +39,36 @@ void exportWorkbook(platform::SpreadsheetHostFactory& hosts)
     application->quit();
 }
 
+/// CPU seconds used by ended child processes (the hosts) so far.
+double childCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+/// Adds the hosts' CPU time per iteration as the counter "host_cpu_ms": on a busy machine the
+/// CPU times of both sides together say more than the wall-clock time.
+class HostCpu
+{
+public:
+    explicit HostCpu(benchmark::State& state)
+        : m_state(state)
+        , m_start(childCpuSeconds())
+    {
+    }
+    ~HostCpu()
+    {
+        m_state.counters["host_cpu_ms"] = benchmark::Counter((childCpuSeconds() - m_start) * 1000.0,
+                                                             benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    benchmark::State& m_state;
+    double m_start;
+};
+
 host::ProcessHostFactory processHosts()
 {
     host::ProcessHostOptions options;
@@ -47,6 +79,7 @@ host::ProcessHostFactory processHosts()
 void ProcessHostFiveCharts(benchmark::State& state)
 {
     host::ProcessHostFactory hosts = processHosts();
+    HostCpu cpu(state);
     for (auto _ : state)
         exportWorkbook(hosts);
 }
@@ -63,6 +96,7 @@ BENCHMARK(InProcessHostFiveCharts)->Unit(benchmark::kMillisecond)->UseRealTime()
 void ProcessHostStartAndQuit(benchmark::State& state)
 {
     host::ProcessHostFactory hosts = processHosts();
+    HostCpu cpu(state);
     for (auto _ : state)
         hosts.createInstance()->quit();
 }
