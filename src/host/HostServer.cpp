@@ -85,6 +85,10 @@ QByteArray HostServer::handle(const QByteArray& line, bool* finished)
             reply = {{QStringLiteral("ok"), false}, {QStringLiteral("error"), QString::fromLocal8Bit(e.what())}};
         }
     }
+    if (m_answerNonsense) {
+        m_answerNonsense = false;
+        return "this is not JSON\n";
+    }
     reply.insert(QStringLiteral("id"), request.value(QStringLiteral("id")));
     return encode(reply);
 }
@@ -144,6 +148,10 @@ QJsonObject HostServer::runTestHook(const QString& call, const QJsonObject& requ
         for (;;)
             ::pause();
     }
+    if (call == Call::TestGarbage) {
+        m_answerNonsense = true;
+        return okReply();
+    }
     throw Error(QStringLiteral("The chart host does not know the call \"%1\".").arg(call));
 }
 
@@ -167,10 +175,6 @@ int HostServer::serve(std::FILE* in, std::FILE* out)
         }
         const QByteArray request = QByteArray::fromStdString(line);
         line.clear();
-        if (m_testHooks && request.contains("\"testGarbage\"")) {
-            send("this is not JSON\n");
-            continue;
-        }
         bool finished = false;
         send(handle(request, &finished));
         if (finished)

@@ -40,6 +40,7 @@ private:
     std::map<int, std::unique_ptr<platform::SpreadsheetWorkbook>> m_workbooks;
     int m_nextHandle = 1;
     bool m_testHooks;
+    bool m_answerNonsense = false; ///< set by the test call testGarbage
 };
 
 } // namespace plotvane::host
