@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace plotvane::platform {
@@ -174,9 +175,21 @@ std::pair<QString, QString> splitPathPattern(const QString& pathPattern)
     return {folder, pathPattern.mid(slash + 1)};
 }
 
+/// True when the real user is root and the open folder \a dirFd lies on a file system mounted
+/// for writing: then access() grants writing every file in it, so the listing need not ask
+/// file by file (one call per file would cost a fifth of a large listing).
+bool everyFileWritable(int dirFd)
+{
+    if (::getuid() != 0)
+        return false;
+    struct statvfs fileSystem;
+    return ::fstatvfs(dirFd, &fileSystem) == 0 && !(fileSystem.f_flag & ST_RDONLY);
+}
+
 /// The attribute value of the regular file \a name in the open folder \a dirFd, whose entry
-/// type readdir() gave as \a dirType; 0 when it is no regular file (any more).
-int regularFileAttributes(int dirFd, const char* name, unsigned char dirType)
+/// type readdir() gave as \a dirType; 0 when it is no regular file (any more). \a writable
+/// says that the user may write every file of the folder, as everyFileWritable() finds.
+int regularFileAttributes(int dirFd, const char* name, unsigned char dirType, bool writable)
 {
     int attributes = Attribute::Archive;
     if (dirType != DT_REG) {
@@ -193,7 +206,7 @@ int regularFileAttributes(int dirFd, const char* name, unsigned char dirType)
     }
     if (name[0] == '.')
         attributes |= Attribute::Hidden;
-    if (::faccessat(dirFd, name, W_OK, 0) != 0)
+    if (!writable && ::faccessat(dirFd, name, W_OK, 0) != 0)
         attributes |= Attribute::ReadOnly;
     return attributes;
 }
@@ -231,6 +244,7 @@ QList<ListedFile> LocalFileSystem::listFiles(const QString& pathPattern, int mas
     if (!dir)
         return files;
     const int dirFd = ::dirfd(dir.get());
+    const bool writable = everyFileWritable(dirFd);
     while (dirent* entry = ::readdir(dir.get())) {
         const char* raw = entry->d_name;
         if (std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0)
@@ -242,7 +256,7 @@ QList<ListedFile> LocalFileSystem::listFiles(const QString& pathPattern, int mas
         QString name = QFile::decodeName(raw);
         if (!matchesAll && !foldedWildcardMatch(foldedPattern, name.toCaseFolded()))
             continue;
-        if (const int attributes = regularFileAttributes(dirFd, raw, entry->d_type))
+        if (const int attributes = regularFileAttributes(dirFd, raw, entry->d_type, writable))
             files.append({std::move(name), attributes});
     }
     std::sort(files.begin(), files.end(),

@@ -140,6 +140,30 @@ TEST_F(LocalFiles, ListsFilesHiddenOnlyWhenAskedFoldersNever)
     EXPECT_TRUE(fs.listFiles(tree.path() + u"/missing/*.*"_s, 6).isEmpty());
 }
 
+TEST_F(LocalFiles, ListingMarksFilesTheUserMayNotWriteAsAttributesDoes)
+{
+    // Root may write any file of a writable file system; other users only files whose mode lets
+    // them. The listing decides this without asking file by file for root, so compare it.
+    tree.write(u"locked.xlsx"_s);
+    tree.write(u".locked.xlsx"_s);
+    tree.write(u"open.xlsx"_s);
+    for (const char16_t* name : {u"locked.xlsx", u".locked.xlsx"})
+        ASSERT_EQ(::chmod(QFile::encodeName(tree.file(QString::fromUtf16(name))).constData(), 0444), 0);
+
+    const int readOnly = ::getuid() == 0 ? 0 : Attribute::ReadOnly;
+    QStringList expected;
+    const std::pair<QString, int> files[] = {
+        {u".locked.xlsx"_s, 34 | readOnly}, {u"locked.xlsx"_s, 32 | readOnly}, {u"open.xlsx"_s, 32}};
+    for (const auto& [name, value] : files) {
+        EXPECT_EQ(fs.attributes(tree.file(name)), value) << name.toStdString();
+        expected.append(name + u' ' + QString::number(value));
+    }
+    QStringList listed;
+    for (const ListedFile& f : fs.listFiles(tree.path() + u"/*.*"_s, Attribute::Hidden))
+        listed.append(f.name + u' ' + QString::number(f.attributes));
+    EXPECT_EQ(listed, expected);
+}
+
 TEST_F(LocalFiles, FolderObjectListsSubfoldersAndFailsWithTheRightNumber)
 {
     tree.mkdir(u"b"_s);
