@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 namespace plotvane::platform {
 
@@ -22,6 +23,13 @@ public:
     virtual void setText(int index, const QString& text) = 0;
     /// Appends an item at the end.
     virtual void add(const QString& text) = 0;
+    /// Appends one item for each of \a texts at the end, in order, as add() would one by one.
+    /// Lists that can take a run of items in one step (and update their view once) do so.
+    virtual void addMany(const QStringList& texts)
+    {
+        for (const QString& text : texts)
+            add(text);
+    }
     /// Removes item \a index; later items move up. Throws plotvane::Error when there is no such item.
     virtual void remove(int index) = 0;
     virtual void clear() = 0;

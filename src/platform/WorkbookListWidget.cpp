@@ -67,11 +67,26 @@ void WorkbookListWidget::setText(int index, const QString& text)
     item->setText(0, text);
 }
 
-void WorkbookListWidget::add(const QString& text)
+QTreeWidgetItem* WorkbookListWidget::newItem(const QString& text)
 {
     auto* item = new QTreeWidgetItem(QStringList{text});
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    addTopLevelItem(item);
+    return item;
+}
+
+void WorkbookListWidget::add(const QString& text)
+{
+    addTopLevelItem(newItem(text));
+}
+
+void WorkbookListWidget::addMany(const QStringList& texts)
+{
+    // One insertion for the whole run: the view is told of new rows once, not once per row.
+    QList<QTreeWidgetItem*> items;
+    items.reserve(texts.size());
+    for (const QString& text : texts)
+        items.append(newItem(text));
+    addTopLevelItems(items);
 }
 
 void WorkbookListWidget::remove(int index)

@@ -25,6 +25,7 @@ public:
     QString text(int index) const override;
     void setText(int index, const QString& text) override;
     void add(const QString& text) override;
+    void addMany(const QStringList& texts) override;
     void remove(int index) override;
     void clear() override;
     int selectedIndex() const override;
@@ -64,6 +65,7 @@ protected:
 
 private:
     QTreeWidgetItem* itemAtIndex(int index) const;
+    static QTreeWidgetItem* newItem(const QString& text);
     bool acceptsDrag(const QMimeData* data);
 
     QStringList m_headers;

@@ -20,8 +20,10 @@ namespace {
 /// Hidden and archive and nothing else: a regular file whose name begins with ".".
 constexpr int HiddenFile = platform::Attribute::Archive | platform::Attribute::Hidden;
 
-/// The longest time the window goes without handling events while files are added.
-constexpr qint64 EventIntervalMs = 50;
+/// The longest time the window goes without handling events while files are added is 50 ms.
+/// Folders are listed for 35 ms of it; the rest is left to the list, which takes the paths found
+/// in that time (about a third of the time their listing took) before events run.
+constexpr qint64 ListingIntervalMs = 35;
 
 } // namespace
 
@@ -56,25 +58,35 @@ void AddAllFilesInFolder(platform::Services& services, platform::MainWindow& win
 
     const QString pattern = QStringLiteral("*.") + extension;
     platform::ListView& list = window.workbookList();
-    // Events run between folders here too, but at most every EventInterval: each run lets the
-    // list lay out all its entries again, which at every folder would make a long list slow.
+    // The paths found go to the list in runs, each in one step, since the list updates its view
+    // for every step; a run ends before events run, so the window always shows all found so far.
+    QStringList found;
+    const auto addFound = [&] {
+        if (found.isEmpty())
+            return;
+        trap.step(126, [&] { list.addMany(found); });
+        found.clear();
+    };
+    // Events run between folders here too, but not at every folder: each run lets the list lay
+    // out all its entries again, which at every folder would make a long list slow.
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     for (const QString& entry : std::as_const(folders)) {
         const QString current = entry.chopped(1);
         QList<platform::ListedFile> files;
-        if (sinceEvents.hasExpired(EventIntervalMs)) {
+        if (sinceEvents.hasExpired(ListingIntervalMs)) {
+            addFound();
             trap.step(118, [&] { services.runtime.doEvents(); });
             sinceEvents.restart();
         }
         trap.step(120, [&] { files = ListFilesInFolder(fileSystem, current, pattern); });
         // The listing holds existing files only, with the attributes they had when listed.
         for (const platform::ListedFile& file : std::as_const(files)) {
-            if (file.name.startsWith(u'~') || file.attributes == HiddenFile)
-                continue;
-            trap.step(126, [&] { list.add(NormalizePath(current + u'/' + file.name)); });
+            if (!file.name.startsWith(u'~') && file.attributes != HiddenFile)
+                found.append(NormalizePath(current + u'/' + file.name));
         }
     }
+    addFound();
 
     if (!nested)
         trap.step(130, [&] { window.setMousePointer(platform::MainWindow::DefaultPointer); });

@@ -165,6 +165,7 @@ public:
     QString text(int index) const override;
     void setText(int index, const QString& text) override;
     void add(const QString& text) override { items.append(text); }
+    void addMany(const QStringList& texts) override { items.append(texts); }
     void remove(int index) override;
     void clear() override { items.clear(); selected = 0; }
     int selectedIndex() const override { return selected; }

@@ -52,6 +52,25 @@ TEST_F(AddingWindow, AddAllListsTheTreeBreadthFirst)
     EXPECT_TRUE(platform.runtime.messages.isEmpty());
 }
 
+TEST_F(AddingWindow, AddAllAppendsAfterTheEntriesAlreadyListed)
+{
+    tree.write(u"One.xlsx"_s);
+    tree.write(u"sub/Two.xlsx"_s);
+    platform.fileDialog.picks.push_back({u"/data/First.xlsx"_s});
+    form.PushButton1->click();
+    for (int run = 0; run < 2; ++run) {
+        platform.runtime.inputAnswers.push_back(u"xl*"_s);
+        platform.folderBrowser.picks.push_back(tree.path());
+        form.PushButton4->click();
+    }
+
+    EXPECT_EQ(listed(), (QStringList{u"/data/First.xlsx"_s, u"~/One.xlsx"_s, u"~/sub/Two.xlsx"_s, u"~/One.xlsx"_s,
+                                     u"~/sub/Two.xlsx"_s}));
+    // The entries added in one run behave as those added one by one: selectable, and found by a click.
+    form.ListView1->setSelected(5);
+    EXPECT_EQ(form.ListView1->selectedIndex(), 5);
+}
+
 TEST_F(AddingWindow, AddFilesAppendsThePickedFiles)
 {
     platform.fileDialog.picks.push_back({u"/data/One.xlsx"_s, u"/data/Two.xlsx"_s});
