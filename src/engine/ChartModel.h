@@ -71,6 +71,22 @@ struct TextStyle
     QString family; ///< Empty for the theme's minor font.
 };
 
+/// <c:dLbls>: what the data labels of a series show and where.
+struct DataLabels
+{
+    bool showVal = false;
+    bool showPercent = false;
+    bool showCatName = false;
+    bool showSerName = false;
+    QString position;       ///< <c:dLblPos>: "outEnd", "inEnd", "ctr", "inBase", "t", "b", "l", "r", "bestFit"; empty for the default
+    QString formatCode;     ///< <c:numFmt formatCode>, used unless sourceLinked
+    bool sourceLinked = true;
+    QString separator;      ///< <c:separator>; empty for the default
+    TextStyle textStyle;
+
+    bool any() const { return showVal || showPercent || showCatName || showSerName; }
+};
+
 /// A series' data source: <c:tx>, <c:cat>, <c:val>, <c:xVal>, <c:yVal> or <c:bubbleSize>.
 struct DataSource
 {
@@ -100,7 +116,8 @@ struct Series
     bool smooth = false;
     int explosion = 0;                 ///< <c:explosion>: percent of the radius a slice moves out
     QHash<int, int> pointExplosions;   ///< <c:dPt><c:explosion>, by point index
-    bool dataLabels = false; ///< <c:dLbls> showing a value, name or percentage
+    bool dataLabels = false; ///< <c:dLbls> showing a value, name or percentage, for any point
+    DataLabels labels;       ///< The labels of all points: the series' <c:dLbls>, else the group's
     bool trendline = false;  ///< <c:trendline>
     bool errorBars = false;  ///< <c:errBars>
 
@@ -119,6 +136,7 @@ struct ChartGroup
     bool markers = true; ///< <c:lineChart><c:marker>
     bool hiLowLines = false; ///< <c:hiLowLines>
     bool dataLabels = false; ///< <c:dLbls> of the whole group showing something
+    DataLabels labels;       ///< The group's <c:dLbls>
     bool upDownBars = false; ///< <c:upDownBars>
     int gapWidth = 150;
     int overlap = 0;

@@ -89,6 +89,7 @@ private:
         g.markers = xml::valBool(n, "marker", type == ChartType::Line);
         g.hiLowLines = bool(child(n, "hiLowLines"));
         g.dataLabels = dLbls(child(n, "dLbls"));
+        g.labels = labelSettings(child(n, "dLbls"), DataLabels());
         g.upDownBars = bool(child(n, "upDownBars"));
         g.gapWidth = xml::valInt(n, "gapWidth", 150);
         g.overlap = xml::valInt(n, "overlap", 0);
@@ -101,7 +102,7 @@ private:
                                                : RadarStyle::Marker;
         xml::forEachChild(n, [&](const pugi::xml_node& e) {
             if (is(e, "ser"))
-                g.series.append(ser(e, type));
+                g.series.append(ser(e, type, g.labels));
             else if (is(e, "axId"))
                 g.axisIds.append(xml::attr(e, "val").as_int(0));
         });
@@ -130,7 +131,7 @@ private:
     }
 
     // <c:ser>
-    Series ser(const pugi::xml_node& n, ChartType type)
+    Series ser(const pugi::xml_node& n, ChartType type, const DataLabels& groupLabels)
     {
         Series s;
         s.index = xml::valInt(n, "idx", 0);
@@ -150,6 +151,7 @@ private:
         s.smooth = xml::valBool(n, "smooth", false);
         s.explosion = std::clamp(xml::valInt(n, "explosion", 0), 0, 400);
         s.dataLabels = dLbls(child(n, "dLbls"));
+        s.labels = labelSettings(child(n, "dLbls"), groupLabels);
         s.trendline = bool(child(n, "trendline"));
         s.errorBars = bool(child(n, "errBars"));
         const bool xy = type == ChartType::Scatter || type == ChartType::Bubble;
@@ -177,6 +179,31 @@ private:
                 any = any || shows(point);
         });
         return any;
+    }
+
+    // <c:dLbls>: <c:numFmt>, <c:txPr>, <c:dLblPos>, <c:showVal>, <c:showCatName>,
+    // <c:showSerName>, <c:showPercent>, <c:separator>; unset parts keep \a base's.
+    DataLabels labelSettings(const pugi::xml_node& n, const DataLabels& base)
+    {
+        if (!n)
+            return base;
+        DataLabels l = base;
+        if (xml::valBool(n, "delete", false))
+            return DataLabels();
+        l.showVal = xml::valBool(n, "showVal", l.showVal);
+        l.showPercent = xml::valBool(n, "showPercent", l.showPercent);
+        l.showCatName = xml::valBool(n, "showCatName", l.showCatName);
+        l.showSerName = xml::valBool(n, "showSerName", l.showSerName);
+        l.position = xml::val(n, "dLblPos", l.position);
+        if (const pugi::xml_node f = child(n, "numFmt")) {
+            l.formatCode = xml::str(xml::attr(f, "formatCode"));
+            l.sourceLinked = xml::attr(f, "sourceLinked").as_bool(false);
+        }
+        if (const pugi::xml_node sep = child(n, "separator"))
+            l.separator = xml::text(sep);
+        if (const pugi::xml_node t = child(n, "txPr"))
+            l.textStyle = txPr(t);
+        return l;
     }
 
     // <c:marker><c:symbol val>

@@ -3,6 +3,7 @@
 #include "engine/ChartAxis.h"
 #include "engine/ChartLayout.h"
 #include "engine/ChartStyle.h"
+#include "engine/DataLabelPainter.h"
 #include "engine/NumberFormat.h"
 #include "engine/SeriesPainter.h"
 
@@ -68,9 +69,9 @@ QString titleText(const Chart& chart)
 
 // What is drawn, back to front. Each layer is complete before the next begins, so gridlines stay
 // behind every series and axes and legend in front of them.
-enum class Layer { ChartArea, PlotArea, Gridlines, Series, Axes, Legend, Title };
-constexpr Layer DrawOrder[] = {Layer::ChartArea, Layer::PlotArea, Layer::Gridlines, Layer::Series,
-                               Layer::Axes,      Layer::Legend,   Layer::Title};
+enum class Layer { ChartArea, PlotArea, Gridlines, Series, Axes, DataLabels, Legend, Title };
+constexpr Layer DrawOrder[] = {Layer::ChartArea, Layer::PlotArea,   Layer::Gridlines, Layer::Series,
+                               Layer::Axes,      Layer::DataLabels, Layer::Legend,    Layer::Title};
 
 // A chart group of a plot with axes, with the axes it is drawn through.
 struct Plotted
@@ -122,17 +123,22 @@ private:
 
     void reportApproximations()
     {
-        bool labels = false, trendlines = false, errorBars = false;
+        bool labels = false, pointLabels = false, trendlines = false, errorBars = false;
         for (const ChartGroup& g : m_chart.groups) {
-            labels = labels || g.dataLabels;
+            // Labels are drawn for the series' settings as a whole; labels of single points, and
+            // all labels of chart types drawn without axes or pies, are not.
+            const bool drawn = familyOf(g.type) == Family::Cartesian || familyOf(g.type) == Family::Pie;
             for (const Series& s : g.series) {
-                labels = labels || s.dataLabels;
+                labels = labels || (s.dataLabels && !drawn);
+                pointLabels = pointLabels || (s.dataLabels && drawn && !s.labels.any());
                 trendlines = trendlines || s.trendline;
                 errorBars = errorBars || s.errorBars;
             }
         }
         if (labels)
             issue(Issue::Severity::Info, u"data labels are not drawn yet"_s);
+        if (pointLabels)
+            issue(Issue::Severity::Info, u"data labels of single points are not drawn yet"_s);
         if (trendlines)
             issue(Issue::Severity::Info, u"trendlines are not drawn yet"_s);
         if (errorBars)
@@ -214,6 +220,9 @@ private:
                 paintAxisTitle(*axis, m_plot);
             }
             break;
+        case Layer::DataLabels:
+            paintDataLabels();
+            break;
         case Layer::Legend:
             if (m_legend)
                 m_legend->paint(m_painter, m_layout.legend.topLeft(), m_style.color(m_chart.legend.textStyle));
@@ -237,12 +246,9 @@ private:
         case Family::Unsupported:
             paintNotice(area, chartTypeName(m_chart.groups.first().type));
             return;
-        case Family::Pie: {
-            const double side = std::min(area.width(), area.height());
-            const QRectF square(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
-            paintPie(m_painter, m_chart.groups.first(), square.adjusted(4, 4, -4, -4), m_style);
+        case Family::Pie:
+            paintPie(m_painter, m_chart.groups.first(), pieSquare(), m_style);
             return;
-        }
         case Family::Radar:
             paintRadarGroup(area, m_chart.groups.first());
             return;
@@ -270,6 +276,28 @@ private:
             }
         }
         m_painter->restore();
+    }
+
+    void paintDataLabels()
+    {
+        if (m_family == Family::Pie) {
+            paintPieLabels(m_painter, m_chart.groups.first(), pieSquare(), m_style);
+            return;
+        }
+        for (const Plotted& p : m_plotted) {
+            if (isXY(p.group->type))
+                paintScatterLabels(m_painter, *p.group, *p.key, *p.value, m_style);
+            else
+                paintCategoryLabels(m_painter, *p.group, p.values, *p.key, *p.value, m_style);
+        }
+    }
+
+    // The square a pie fills: the plot area's largest, centred, less a small margin.
+    QRectF pieSquare() const
+    {
+        const QRectF& area = m_layout.plot;
+        const double side = std::min(area.width(), area.height());
+        return QRectF(area.center().x() - side / 2, area.center().y() - side / 2, side, side).adjusted(4, 4, -4, -4);
     }
 
     void paintPlotArea()

@@ -411,24 +411,47 @@ QList<std::pair<double, double>> pieSlices(const QList<std::optional<double>>& v
     return out;
 }
 
+PieGeometry PieGeometry::of(const ChartGroup& group, const QRectF& plot)
+{
+    PieGeometry g;
+    g.doughnut = group.type == ChartType::Doughnut;
+    g.center = plot.center();
+    const QList<const Series*> series = plottingOrder(group);
+    // A pie shows its first series; a doughnut shows every series as a ring, the first inside.
+    g.rings = g.doughnut ? std::max<int>(1, int(series.size())) : 1;
+    // Exploded slices move out from the centre; the pie shrinks so that they stay in the plot.
+    int widest = 0;
+    if (!series.isEmpty())
+        for (int i = 0; i < series.first()->values.pointCount; ++i)
+            widest = std::max(widest, g.explosion(*series.first(), i));
+    g.outer = std::min(plot.width(), plot.height()) / 2 / (1 + widest / 100.0);
+    g.hole = g.doughnut ? g.outer * std::clamp(group.holeSize, 10, 90) / 100.0 : 0;
+    g.ringWidth = (g.outer - g.hole) / g.rings;
+    return g;
+}
+
+int PieGeometry::explosion(const Series& s, int point) const
+{
+    return doughnut ? 0 : s.pointExplosions.value(point, s.explosion);
+}
+
+QPointF PieGeometry::at(double angle, double radius) const
+{
+    const double a = (90 - angle) * M_PI / 180;
+    return center + QPointF(std::cos(a) * radius, -std::sin(a) * radius);
+}
+
 void paintPie(QPainter* painter, const ChartGroup& group, const QRectF& plot, const ChartStyle& style)
 {
-    const bool doughnut = group.type == ChartType::Doughnut;
     const QList<const Series*> series = plottingOrder(group);
     if (series.isEmpty())
         return;
-    // A pie shows its first series; a doughnut shows every series as a ring, the first inside.
-    const int rings = doughnut ? int(series.size()) : 1;
-    // Exploded slices move out from the centre; the pie shrinks so that they stay in the plot.
-    const Series& first = *series.first();
-    auto explosionOf = [&](int i) { return doughnut ? 0 : first.pointExplosions.value(i, first.explosion); };
-    int widest = 0;
-    for (int i = 0; i < first.values.pointCount; ++i)
-        widest = std::max(widest, explosionOf(i));
-    const double outer = std::min(plot.width(), plot.height()) / 2 / (1 + widest / 100.0);
-    const double hole = doughnut ? outer * std::clamp(group.holeSize, 10, 90) / 100.0 : 0;
-    const double ringWidth = (outer - hole) / rings;
-    const QPointF center = plot.center();
+    const PieGeometry pie = PieGeometry::of(group, plot);
+    const int rings = pie.rings;
+    const double hole = pie.hole;
+    const double ringWidth = pie.ringWidth;
+    const QPointF center = pie.center;
+    auto explosionOf = [&](int i) { return pie.explosion(*series.first(), i); };
     painter->save();
     for (int r = rings - 1; r >= 0; --r) {
         const Series& s = *series[r];
@@ -460,7 +483,7 @@ void paintPie(QPainter* painter, const ChartGroup& group, const QRectF& plot, co
             painter->drawPath(path);
         }
     }
-    if (doughnut) {
+    if (pie.doughnut) {
         painter->setBrush(Qt::white);
         painter->setPen(Qt::NoPen);
         painter->drawEllipse(center, hole, hole);

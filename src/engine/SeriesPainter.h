@@ -76,6 +76,25 @@ double scatterX(const Series& series, int i);
 /// 12 o'clock, starting at \a firstSliceAngle; blank and negative values get no slice.
 QList<std::pair<double, double>> pieSlices(const QList<std::optional<double>>& values, int firstSliceAngle);
 
+/// Where a pie or doughnut sits: its centre, outer radius, hole and rings, and how far slices
+/// are exploded.
+struct PieGeometry
+{
+    QPointF center;
+    double outer = 0;
+    double hole = 0;
+    double ringWidth = 0;
+    int rings = 1;
+    bool doughnut = false;
+
+    /// Returns the geometry of \a group drawn in \a plot (the square the pie fills).
+    static PieGeometry of(const ChartGroup& group, const QRectF& plot);
+    /// Returns how far point \a point of \a s moves out, in percent of the radius.
+    int explosion(const Series& s, int point) const;
+    /// Returns the point at \a angle degrees clockwise from 12 o'clock, \a radius from the centre.
+    QPointF at(double angle, double radius) const;
+};
+
 /// Draws a pie or doughnut group in \a plot (the square the pie fills).
 void paintPie(QPainter* painter, const ChartGroup& group, const QRectF& plot, const ChartStyle& style);
 

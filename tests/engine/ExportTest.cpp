@@ -1,5 +1,6 @@
 // Exporting: the JPEG writer, the export calls' errors, clamped sizes and what the images show.
 #include "engine/ChartRenderer.h"
+#include "engine/DataLabelPainter.h"
 #include "engine/JpegWriter.h"
 #include "engine/SeriesPainter.h"
 #include "engine/Workbook.h"
@@ -242,6 +243,52 @@ TEST(RenderTest, aChartTypeThatCannotBeDrawnIsReported)
     EXPECT_GT(pixelsNear(image, QColor(0x80, 0x80, 0x80)), 20);
 }
 
+struct LabelCase
+{
+    const char* what;
+    DataLabels labels;
+    int point;
+    std::optional<double> percent;
+    const char* text;
+};
+
+class DataLabelTextTest : public testing::TestWithParam<LabelCase>
+{
+};
+
+TEST_P(DataLabelTextTest, showsWhatTheLabelsAskFor)
+{
+    Series s;
+    s.name = {QString(), true, false, QString(), 1, {u"Sales"_s}, {}};
+    s.categories = {QString(), true, false, QString(), 2, {u"North"_s, u"South"_s}, {}};
+    s.values = {QString(), true, true, u"#,##0"_s, 2, {}, {1234.5, std::nullopt}};
+    EXPECT_EQ(dataLabelText(s, GetParam().labels, GetParam().point, GetParam().percent), QString::fromUtf8(GetParam().text))
+        << GetParam().what;
+}
+
+DataLabels shows(bool val, bool cat, bool ser, bool percent, const QString& format = {}, const QString& separator = {})
+{
+    DataLabels l;
+    l.showVal = val;
+    l.showCatName = cat;
+    l.showSerName = ser;
+    l.showPercent = percent;
+    l.formatCode = format;
+    l.sourceLinked = format.isEmpty();
+    l.separator = separator;
+    return l;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Labels, DataLabelTextTest, testing::Values(
+    LabelCase{"value in the series' format", shows(true, false, false, false), 0, {}, "1,235"},
+    LabelCase{"value in the labels' own format", shows(true, false, false, false, u"0.0"_s), 0, {}, "1234.5"},
+    LabelCase{"everything, in order", shows(true, true, true, true), 0, 0.25, "Sales, North, 1,235, 25%"},
+    LabelCase{"own separator", shows(false, true, false, true, {}, u"\n"_s), 0, 0.5, "North\n50%"},
+    LabelCase{"a blank value shows its other parts", shows(true, true, false, false), 1, {}, "South"},
+    LabelCase{"nothing asked", shows(false, false, false, false), 0, {}, ""}));
+// clang-format on
+
 TEST(RenderTest, featuresNotDrawnYetAreReported)
 {
     Chart chart = columnChart({1, 2});
@@ -253,7 +300,7 @@ TEST(RenderTest, featuresNotDrawnYetAreReported)
     QStringList texts;
     for (const Issue& i : issues)
         texts.append(i.text);
-    EXPECT_EQ(texts, (QStringList{u"chart sheet 1 'C': data labels are not drawn yet"_s,
+    EXPECT_EQ(texts, (QStringList{u"chart sheet 1 'C': data labels of single points are not drawn yet"_s,
                                   u"chart sheet 1 'C': error bars are not drawn yet"_s,
                                   u"chart sheet 1 'C': the 3-D chart (bar3DChart) is drawn in its 2-D form"_s}));
 }
