@@ -7,10 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <dirent.h>
-#include <memory>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -103,10 +101,57 @@ EntryKind kindOf(const QByteArray& fullPath, unsigned char dirType)
     return EntryKind::Other;
 }
 
-struct DirCloser
+/// The entries of one folder, read straight into a buffer of the reader's own. A scan reads
+/// thousands of folders, and opendir() would allocate (and fault in) a fresh 32 KB buffer for
+/// each; a reader on the stack reuses memory that is already there.
+class FolderReader
 {
-    void operator()(DIR* d) const { ::closedir(d); }
+public:
+    explicit FolderReader(const char* path)
+        : m_fd(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+        , m_error(m_fd < 0 ? errno : 0)
+    {
+    }
+    ~FolderReader()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderReader(const FolderReader&) = delete;
+    FolderReader& operator=(const FolderReader&) = delete;
+
+    /// errno of opening the folder, or 0 when it is open.
+    int error() const { return m_error; }
+    /// The open folder, for calls relative to it.
+    int fd() const { return m_fd; }
+
+    /// The next entry, "." and ".." included; nullptr at the end or when reading fails.
+    const dirent64* next()
+    {
+        if (m_offset >= m_size) {
+            const ssize_t size = m_fd < 0 ? -1 : ::getdents64(m_fd, m_buffer, sizeof m_buffer);
+            if (size <= 0)
+                return nullptr;
+            m_size = size;
+            m_offset = 0;
+        }
+        const auto* entry = reinterpret_cast<const dirent64*>(m_buffer + m_offset);
+        m_offset += entry->d_reclen;
+        return entry;
+    }
+
+private:
+    int m_fd;
+    int m_error;
+    ssize_t m_size = 0;
+    ssize_t m_offset = 0;
+    alignas(dirent64) char m_buffer[32768];
 };
+
+bool isDotOrDotDot(const char* name)
+{
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
 
 /// Calls \a visit(name, kind) for every entry of \a folder except "." and "..".
 /// Returns errno when the folder cannot be opened, 0 otherwise.
@@ -114,15 +159,15 @@ template <typename Visit>
 int forEachEntry(const QString& folder, Visit&& visit)
 {
     QByteArray dirPath = encoded(folder);
-    std::unique_ptr<DIR, DirCloser> dir(::opendir(dirPath.constData()));
-    if (!dir)
-        return errno;
+    FolderReader reader(dirPath.constData());
+    if (reader.error())
+        return reader.error();
     if (!dirPath.endsWith('/'))
         dirPath += '/';
-    while (dirent* entry = ::readdir(dir.get())) {
-        const QByteArray raw(entry->d_name);
-        if (raw == "." || raw == "..")
+    while (const dirent64* entry = reader.next()) {
+        if (isDotOrDotDot(entry->d_name))
             continue;
+        const QByteArray raw(entry->d_name);
         visit(QFile::decodeName(raw), kindOf(dirPath + raw, entry->d_type));
     }
     return 0;
@@ -240,14 +285,14 @@ QList<ListedFile> LocalFileSystem::listFiles(const QString& pathPattern, int mas
     const QString foldedPattern = pattern.toCaseFolded();
     const bool matchesAll = foldedPattern.isEmpty() || foldedPattern == u"*" || foldedPattern == u"*.*";
     QList<ListedFile> files;
-    std::unique_ptr<DIR, DirCloser> dir(::opendir(encoded(folder).constData()));
-    if (!dir)
+    FolderReader reader(encoded(folder).constData());
+    if (reader.error())
         return files;
-    const int dirFd = ::dirfd(dir.get());
+    const int dirFd = reader.fd();
     const bool writable = everyFileWritable(dirFd);
-    while (dirent* entry = ::readdir(dir.get())) {
+    while (const dirent64* entry = reader.next()) {
         const char* raw = entry->d_name;
-        if (std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0)
+        if (isDotOrDotDot(raw))
             continue;
         if (raw[0] == '.' && !(mask & Attribute::Hidden))
             continue;

@@ -81,9 +81,10 @@ void AddAllFilesInFolder(platform::Services& services, platform::MainWindow& win
         }
         trap.step(120, [&] { files = ListFilesInFolder(fileSystem, current, pattern); });
         // The listing holds existing files only, with the attributes they had when listed.
+        const QString prefix = current + u'/';
         for (const platform::ListedFile& file : std::as_const(files)) {
             if (!file.name.startsWith(u'~') && file.attributes != HiddenFile)
-                found.append(NormalizePath(current + u'/' + file.name));
+                found.append(NormalizePath(prefix + file.name));
         }
     }
     addFound();

@@ -164,6 +164,22 @@ TEST_F(LocalFiles, ListingMarksFilesTheUserMayNotWriteAsAttributesDoes)
     EXPECT_EQ(listed, expected);
 }
 
+TEST_F(LocalFiles, ReadsFoldersLargerThanOneBufferOfEntries)
+{
+    // Entries are read in blocks of 32 KB; 2,000 entries with long names take several.
+    const QString padding(60, u'x');
+    for (int i = 0; i < 1000; ++i) {
+        const QString name = QString::number(i).rightJustified(4, u'0') + u' ' + padding;
+        tree.write(name + u".xlsx"_s);
+        tree.mkdir(name);
+    }
+    const QList<ListedFile> files = fs.listFiles(tree.path() + u"/*.xlsx"_s, 0);
+    ASSERT_EQ(files.size(), 1000);
+    EXPECT_EQ(files.last().name, u"0999 "_s + padding + u".xlsx"_s);
+    EXPECT_EQ(fs.folder(tree.path()).subFolderNames.size(), 1000);
+    EXPECT_EQ(fs.listDirectory(tree.path() + u"/*"_s, Attribute::Directory).size(), 2000);
+}
+
 TEST_F(LocalFiles, FolderObjectListsSubfoldersAndFailsWithTheRightNumber)
 {
     tree.mkdir(u"b"_s);
