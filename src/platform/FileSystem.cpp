@@ -256,11 +256,46 @@ int regularFileAttributes(int dirFd, const char* name, unsigned char dirType, bo
     return attributes;
 }
 
+/// True when an entry of the type readdir() gave as \a dirType may be a regular file: links and
+/// entries of unknown type need a closer look.
+bool mayBeRegularFile(unsigned char dirType)
+{
+    return dirType == DT_REG || dirType == DT_LNK || dirType == DT_UNKNOWN;
+}
+
+/// True when the entry \a name of the open folder \a dirFd is a folder, links followed.
+bool isFolderEntry(int dirFd, const char* name, unsigned char dirType)
+{
+    if (dirType == DT_DIR)
+        return true;
+    if (dirType != DT_LNK && dirType != DT_UNKNOWN)
+        return false;
+    struct stat st;
+    return ::fstatat(dirFd, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
+void sortByName(QList<ListedFile>& files)
+{
+    std::sort(files.begin(), files.end(),
+              [](const ListedFile& a, const ListedFile& b) { return nameLess(a.name, b.name); });
+}
+
 } // namespace
 
 bool wildcardMatch(const QString& pattern, const QString& name)
 {
     return foldedWildcardMatch(pattern.toCaseFolded(), name.toCaseFolded());
+}
+
+WildcardPattern::WildcardPattern(const QString& pattern)
+    : m_folded(pattern.toCaseFolded())
+    , m_matchesAll(m_folded.isEmpty() || m_folded == u"*" || m_folded == u"*.*")
+{
+}
+
+bool WildcardPattern::matches(const QString& name) const
+{
+    return m_matchesAll || foldedWildcardMatch(m_folded, name.toCaseFolded());
 }
 
 QList<ListedFile> FileSystem::listFiles(const QString& pathPattern, int mask)
@@ -282,8 +317,7 @@ QList<ListedFile> FileSystem::listFiles(const QString& pathPattern, int mask)
 QList<ListedFile> LocalFileSystem::listFiles(const QString& pathPattern, int mask)
 {
     const auto [folder, pattern] = splitPathPattern(pathPattern);
-    const QString foldedPattern = pattern.toCaseFolded();
-    const bool matchesAll = foldedPattern.isEmpty() || foldedPattern == u"*" || foldedPattern == u"*.*";
+    const WildcardPattern wildcard(pattern);
     QList<ListedFile> files;
     FolderReader reader(encoded(folder).constData());
     if (reader.error())
@@ -296,16 +330,15 @@ QList<ListedFile> LocalFileSystem::listFiles(const QString& pathPattern, int mas
             continue;
         if (raw[0] == '.' && !(mask & Attribute::Hidden))
             continue;
-        if (entry->d_type != DT_REG && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+        if (!mayBeRegularFile(entry->d_type))
             continue;
         QString name = QFile::decodeName(raw);
-        if (!matchesAll && !foldedWildcardMatch(foldedPattern, name.toCaseFolded()))
+        if (!wildcard.matches(name))
             continue;
         if (const int attributes = regularFileAttributes(dirFd, raw, entry->d_type, writable))
             files.append({std::move(name), attributes});
     }
-    std::sort(files.begin(), files.end(),
-              [](const ListedFile& a, const ListedFile& b) { return nameLess(a.name, b.name); });
+    sortByName(files);
     return files;
 }
 
@@ -367,6 +400,16 @@ QStringList LocalFileSystem::listDirectory(const QString& pathPattern, int mask)
 
 FolderInfo LocalFileSystem::folder(const QString& path)
 {
+    return readFolder(path, false);
+}
+
+FolderInfo LocalFileSystem::folderWithFiles(const QString& path)
+{
+    return readFolder(path, true);
+}
+
+FolderInfo LocalFileSystem::readFolder(const QString& path, bool withFiles)
+{
     FolderInfo info;
     try {
         info.attributes = attributes(path);
@@ -380,15 +423,27 @@ FolderInfo LocalFileSystem::folder(const QString& path)
         trimmed.chop(1);
     info.isRoot = trimmed == u"/";
 
-    const int error = forEachEntry(path, [&](const QString& name, EntryKind kind) {
-        if (kind == EntryKind::Directory)
-            info.subFolderNames.append(name);
-    });
-    if (error == EACCES || error == EPERM)
+    FolderReader reader(encoded(path).constData());
+    if (reader.error() == EACCES || reader.error() == EPERM)
         throw Error(QStringLiteral("Permission denied: %1").arg(path), ErrorNumber::PermissionDenied);
-    if (error != 0)
+    if (reader.error() != 0)
         throw Error(QStringLiteral("Path not found: %1").arg(path), ErrorNumber::PathNotFound);
+    // One reading gives the subfolders and, when asked, the files, as listFiles() lists them.
+    const bool writable = withFiles && everyFileWritable(reader.fd());
+    while (const dirent64* entry = reader.next()) {
+        const char* raw = entry->d_name;
+        if (isDotOrDotDot(raw))
+            continue;
+        if (isFolderEntry(reader.fd(), raw, entry->d_type)) {
+            info.subFolderNames.append(QFile::decodeName(raw));
+        } else if (withFiles && mayBeRegularFile(entry->d_type)) {
+            if (const int attributes = regularFileAttributes(reader.fd(), raw, entry->d_type, writable))
+                info.files.append({QFile::decodeName(raw), attributes});
+        }
+    }
     std::sort(info.subFolderNames.begin(), info.subFolderNames.end(), nameLess);
+    sortByName(info.files);
+    info.filesListed = withFiles;
     return info;
 }
 

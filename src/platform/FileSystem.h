@@ -18,12 +18,23 @@ constexpr int Archive = 32;
 constexpr int ReparsePoint = 1024;
 } // namespace Attribute
 
+/// A regular file as a folder listing found it.
+struct ListedFile
+{
+    QString name;       ///< the name only
+    int attributes = 0; ///< the attribute value, as attributes() gives it
+};
+
 /// A folder as the folder scan sees it.
 struct FolderInfo
 {
     bool isRoot = false;
     int attributes = 0;
     QStringList subFolderNames; ///< immediate subfolders, bare names, in listing order
+    /// With filesListed, the folder's regular files as listFiles() lists them for the pattern
+    /// "*.*" with hidden and system files, read together with the subfolders.
+    QList<ListedFile> files;
+    bool filesListed = false;
 };
 
 /// Identity of a real directory, to visit each one once even through symbolic links.
@@ -32,13 +43,6 @@ struct DirectoryId
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     friend bool operator==(const DirectoryId&, const DirectoryId&) = default;
-};
-
-/// A regular file as a folder listing found it.
-struct ListedFile
-{
-    QString name;       ///< the name only
-    int attributes = 0; ///< the attribute value, as attributes() gives it
 };
 
 /// The file system as the program sees it.
@@ -74,6 +78,11 @@ public:
     /// the folder is missing or cannot be read.
     virtual FolderInfo folder(const QString& path) = 0;
 
+    /// The folder object of \a path as folder() gives it, with its files too when the file system
+    /// can list them in the same reading of the folder (filesListed says so). Throws as folder().
+    /// This implementation returns folder(); LocalFileSystem lists the files.
+    virtual FolderInfo folderWithFiles(const QString& path) { return folder(path); }
+
     /// The identity of the directory \a path names (following links); false when it is none.
     virtual bool directoryId(const QString& path, DirectoryId* id) = 0;
 
@@ -91,8 +100,27 @@ public:
     QStringList listDirectory(const QString& pathPattern, int mask) override;
     QList<ListedFile> listFiles(const QString& pathPattern, int mask) override;
     FolderInfo folder(const QString& path) override;
+    FolderInfo folderWithFiles(const QString& path) override;
     bool directoryId(const QString& path, DirectoryId* id) override;
     bool isExistingFile(const QString& path) override;
+
+private:
+    FolderInfo readFolder(const QString& path, bool withFiles);
+};
+
+/// A wildcard pattern, letter case folded once, for matching many names as wildcardMatch() does.
+class WildcardPattern
+{
+public:
+    explicit WildcardPattern(const QString& pattern);
+    /// True when \a name matches, as wildcardMatch() decides.
+    bool matches(const QString& name) const;
+    /// True when every name matches ("*", "*.*" or nothing).
+    bool matchesEveryName() const { return m_matchesAll; }
+
+private:
+    QString m_folded;
+    bool m_matchesAll;
 };
 
 /// Matches \a name against a wildcard \a pattern the way the desktop's directory listing does:

@@ -53,8 +53,10 @@ void AddAllFilesInFolder(platform::Services& services, platform::MainWindow& win
     const bool nested = window.isBusy();
     trap.step(112, [&] { window.setMousePointer(platform::MainWindow::Hourglass); });
 
+    // The scan keeps the files of the folders it reads, so each folder is read once.
     FolderList folders{folder + u'/'};
-    trap.step(114, [&] { GetSubDirectories2016(services, folders, true); });
+    FolderFiles scanned;
+    trap.step(114, [&] { GetSubDirectories2016(services, folders, true, &scanned); });
 
     const QString pattern = QStringLiteral("*.") + extension;
     platform::ListView& list = window.workbookList();
@@ -72,19 +74,17 @@ void AddAllFilesInFolder(platform::Services& services, platform::MainWindow& win
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     for (const QString& entry : std::as_const(folders)) {
-        const QString current = entry.chopped(1);
         QList<platform::ListedFile> files;
         if (sinceEvents.hasExpired(ListingIntervalMs)) {
             addFound();
             trap.step(118, [&] { services.runtime.doEvents(); });
             sinceEvents.restart();
         }
-        trap.step(120, [&] { files = ListFilesInFolder(fileSystem, current, pattern); });
+        trap.step(120, [&] { files = ListFilesInFolder(fileSystem, entry, pattern, scanned); });
         // The listing holds existing files only, with the attributes they had when listed.
-        const QString prefix = current + u'/';
         for (const platform::ListedFile& file : std::as_const(files)) {
             if (!file.name.startsWith(u'~') && file.attributes != HiddenFile)
-                found.append(NormalizePath(prefix + file.name));
+                found.append(NormalizePath(entry + file.name)); // the entry ends with "/"
         }
     }
     addFound();

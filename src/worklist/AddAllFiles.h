@@ -21,7 +21,9 @@ inline const QString ExtensionPrompt = QStringLiteral(
 /// file of the folder tree whose name matches "*." followed by the extension: the folder's own
 /// files first, then those of the folders below it, breadth-first. Names beginning with "~"
 /// and files whose attribute value is exactly 34 (hidden dot-files) are skipped; every path is
-/// tidied with NormalizePath(). An empty or cancelled answer stops at once; a confirmed
+/// tidied with NormalizePath(). A folder's files are those the scan found when it read the
+/// folder, if the file system lists them with its subfolders. An empty or cancelled answer stops
+/// at once; a confirmed
 /// extension is stored before the folder is asked for, the chosen folder before the scan.
 /// The window shows the hourglass while the command runs; events run at every folder of the
 /// scan and at least every 50 ms while the files are added. A command started while another

@@ -60,10 +60,11 @@ enum class Descend { NotTested, Missing, Refused, Passed };
 class Scan
 {
 public:
-    explicit Scan(platform::Services& services)
+    Scan(platform::Services& services, FolderFiles* files)
         : m_services(services)
         , m_fileSystem(services.fileSystem)
         , m_trap(services.runtime, FolderScanTag)
+        , m_files(files)
     {
     }
 
@@ -128,7 +129,11 @@ private:
     bool descendTest(const QString& folder)
     {
         const bool isRoot = !folder.isEmpty() && folder.count(u'/') == folder.size();
-        return isRoot || passesDescendTest({false, m_fileSystem.attributes(folder), {}});
+        if (isRoot)
+            return true;
+        platform::FolderInfo info;
+        info.attributes = m_fileSystem.attributes(folder);
+        return passesDescendTest(info);
     }
 
     /// Walks one folder, appending its accepted subfolders to \a found. Returns false when the
@@ -148,12 +153,14 @@ private:
         // The folder object: its attributes, whether it is a root, and its subfolders.
         platform::FolderInfo info;
         try {
-            info = m_fileSystem.folder(folder);
+            info = m_files ? m_fileSystem.folderWithFiles(folder) : m_fileSystem.folder(folder);
         } catch (const Error& e) {
             return e.number() != ErrorNumber::PermissionDenied && e.number() != ErrorNumber::PathNotFound;
         } catch (const std::exception&) {
             return true;
         }
+        if (info.filesListed)
+            m_files->insert(folder, std::move(info.files));
         verdict = passesDescendTest(info) ? Descend::Passed : Descend::Refused;
         if (verdict == Descend::Refused)
             return true;
@@ -181,15 +188,16 @@ private:
     platform::FileSystem& m_fileSystem;
     ErrorTrap m_trap;
     QSet<platform::DirectoryId> m_reached;
+    FolderFiles* m_files;
 };
 
 } // namespace
 
-void GetSubDirectories2016(platform::Services& services, FolderList& folders, bool recurse)
+void GetSubDirectories2016(platform::Services& services, FolderList& folders, bool recurse, FolderFiles* files)
 {
     // Level by level: the subfolders of one level are found before the level itself is added,
     // since walking it removes the entries that cannot be read.
-    Scan scan(services);
+    Scan scan(services, files);
     scan.markReached(folders);
     std::vector<Descend> verdicts;
     FolderList level = scan.walkLevel(folders, verdicts);
@@ -210,6 +218,23 @@ QList<platform::ListedFile> ListFilesInFolder(platform::FileSystem& fileSystem, 
     // Only regular files come back, so each name passes IsExistingFile().
     const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
     return fileSystem.listFiles(prefix + pattern, Hidden | System);
+}
+
+QList<platform::ListedFile> ListFilesInFolder(platform::FileSystem& fileSystem, const QString& entry,
+                                              const QString& pattern, const FolderFiles& scanned)
+{
+    const auto found = scanned.constFind(entry);
+    if (found == scanned.constEnd())
+        return ListFilesInFolder(fileSystem, entry, pattern);
+    const platform::WildcardPattern wildcard(pattern);
+    if (wildcard.matchesEveryName())
+        return *found;
+    QList<platform::ListedFile> files;
+    for (const platform::ListedFile& file : *found) {
+        if (wildcard.matches(file.name))
+            files.append(file);
+    }
+    return files;
 }
 
 QStringList GetFilesInFolder(platform::FileSystem& fileSystem, const QString& folder, const QString& pattern)

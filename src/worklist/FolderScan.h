@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +21,10 @@ inline const QString FolderScanTag = QStringLiteral("in Brindlecast2021/08/31.Ad
 /// file paths they build from them through NormalizePath().
 using FolderList = QStringList;
 
+/// The files of the folders a scan read, by their entry in the folder list, each folder's files
+/// as FileSystem::folderWithFiles() lists them. Folders the scan did not read are missing.
+using FolderFiles = QHash<QString, QList<platform::ListedFile>>;
+
 /// Extends \a folders in place with every accepted folder beneath its entries, breadth-first:
 /// the entries given, then the first level below them (grouped by parent in list order, each
 /// parent's subfolders in listing order), then the second level, and so on. With \a recurse
@@ -35,7 +41,11 @@ using FolderList = QStringList;
 /// Lets pending window events run before each folder it tests, for each subfolder it lists and
 /// for each folder it keeps. Other failures are reported with FolderScanTag and the scan goes on
 /// with its next step; nothing is thrown.
-void GetSubDirectories2016(platform::Services& services, FolderList& folders, bool recurse = true);
+///
+/// With \a files, the scan keeps there the files of each folder it reads, when the file system
+/// lists them in the same reading, so that callers need not read those folders again.
+void GetSubDirectories2016(platform::Services& services, FolderList& folders, bool recurse = true,
+                           FolderFiles* files = nullptr);
 
 /// Returns the names (names only, in listing order) of the files in \a folder that match the
 /// wildcard \a pattern ("*.*", "*.xl*"), letter case ignored. Hidden and system files are
@@ -48,6 +58,11 @@ QStringList GetFilesInFolder(platform::FileSystem& fileSystem, const QString& fo
 /// not ask for each file again.
 QList<platform::ListedFile> ListFilesInFolder(platform::FileSystem& fileSystem, const QString& folder,
                                               const QString& pattern);
+
+/// ListFilesInFolder() for the folder list entry \a entry (ending with "/"), taken from \a scanned
+/// when the scan kept that folder's files there, else listed now.
+QList<platform::ListedFile> ListFilesInFolder(platform::FileSystem& fileSystem, const QString& entry,
+                                              const QString& pattern, const FolderFiles& scanned);
 
 /// True when \a path names an existing regular file. Folders, devices, pipes and missing paths
 /// give false; never blocks and never throws.

@@ -76,6 +76,15 @@ protected:
         ASSERT_EQ(::symlink(target, QFile::encodeName(at).constData()), 0);
     }
 
+    /// Each file as its name, a blank and its attribute value.
+    static QStringList described(const QList<ListedFile>& files)
+    {
+        QStringList result;
+        for (const ListedFile& f : files)
+            result.append(f.name + u' ' + QString::number(f.attributes));
+        return result;
+    }
+
     test::TempDir tree;
     LocalFileSystem fs;
 };
@@ -127,12 +136,6 @@ TEST_F(LocalFiles, ListsFilesHiddenOnlyWhenAskedFoldersNever)
     EXPECT_TRUE(fs.listDirectory(tree.path() + u"/missing/*.*"_s, 6).isEmpty());
 
     // The same files with their attributes, read once from the folder and name by name.
-    const auto described = [](const QList<ListedFile>& files) {
-        QStringList result;
-        for (const ListedFile& f : files)
-            result.append(f.name + u' ' + QString::number(f.attributes));
-        return result;
-    };
     const QStringList expected{u".hidden.xlsx 34"_s, u"A.XLSX 32"_s, u"b.xlsx 32"_s, u"c-link.xlsx 1056"_s};
     EXPECT_EQ(described(fs.listFiles(pattern, Attribute::Hidden | Attribute::System)), expected);
     EXPECT_EQ(described(fs.FileSystem::listFiles(pattern, Attribute::Hidden | Attribute::System)), expected);
@@ -158,10 +161,7 @@ TEST_F(LocalFiles, ListingMarksFilesTheUserMayNotWriteAsAttributesDoes)
         EXPECT_EQ(fs.attributes(tree.file(name)), value) << name.toStdString();
         expected.append(name + u' ' + QString::number(value));
     }
-    QStringList listed;
-    for (const ListedFile& f : fs.listFiles(tree.path() + u"/*.*"_s, Attribute::Hidden))
-        listed.append(f.name + u' ' + QString::number(f.attributes));
-    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(described(fs.listFiles(tree.path() + u"/*.*"_s, Attribute::Hidden)), expected);
 }
 
 TEST_F(LocalFiles, ReadsFoldersLargerThanOneBufferOfEntries)
@@ -178,6 +178,33 @@ TEST_F(LocalFiles, ReadsFoldersLargerThanOneBufferOfEntries)
     EXPECT_EQ(files.last().name, u"0999 "_s + padding + u".xlsx"_s);
     EXPECT_EQ(fs.folder(tree.path()).subFolderNames.size(), 1000);
     EXPECT_EQ(fs.listDirectory(tree.path() + u"/*"_s, Attribute::Directory).size(), 2000);
+}
+
+TEST_F(LocalFiles, FolderWithFilesListsInOneReadingWhatFolderAndListFilesDo)
+{
+    tree.write(u"b.xlsx"_s);
+    tree.write(u".hidden"_s);
+    tree.write(u"~$b.xlsx"_s);
+    tree.mkdir(u"Sub"_s);
+    tree.mkdir(u".git"_s);
+    link("Sub", tree.file(u"sub-link"_s));
+    link("b.xlsx", tree.file(u"file-link"_s));
+    link("missing", tree.file(u"dangling"_s));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree.file(u"fifo"_s)).constData(), 0600), 0);
+
+    const FolderInfo plain = fs.folder(tree.path());
+    const FolderInfo info = fs.folderWithFiles(tree.path());
+    EXPECT_FALSE(plain.filesListed);
+    EXPECT_TRUE(plain.files.isEmpty());
+    ASSERT_TRUE(info.filesListed);
+    EXPECT_EQ(info.subFolderNames, plain.subFolderNames);
+    EXPECT_EQ(info.attributes, plain.attributes);
+    EXPECT_EQ(described(info.files), (QStringList{u".hidden 34"_s, u"b.xlsx 32"_s, u"file-link 1056"_s,
+                                                  u"~$b.xlsx 32"_s}));
+    EXPECT_EQ(described(info.files), described(fs.listFiles(tree.path() + u"/*.*"_s, Attribute::Hidden)));
+    // File systems that cannot list both in one reading give the folder alone.
+    EXPECT_FALSE(fs.FileSystem::folderWithFiles(tree.path()).filesListed);
+    EXPECT_THROW(fs.folderWithFiles(tree.file(u"missing/"_s)), Error);
 }
 
 TEST_F(LocalFiles, FolderObjectListsSubfoldersAndFailsWithTheRightNumber)

@@ -217,6 +217,42 @@ TEST_F(FilesInFolder, Lists101MatchingFiles)
     EXPECT_EQ(GetFilesInFolder(fileSystem, tree.path() + u'/', QStringLiteral("*.xl*")).size(), 101);
 }
 
+TEST_F(FilesInFolder, ScanKeepsTheFilesOfEachFolderItReads)
+{
+    for (const char16_t* f : {u"Top.xlsx", u"a/Book.XLSM", u"a/notes.txt", u"a/x/Deep.xls", u"b/.hidden.xlsx"})
+        tree.write(QString::fromUtf16(f));
+    tree.mkdir(u"a/folder.xlsx"_s);
+    test::FakePlatform platform;
+    platform::Services services = platform.services();
+    FolderList folders{tree.path() + u'/'};
+    FolderFiles scanned;
+    GetSubDirectories2016(services, folders, true, &scanned);
+    ASSERT_EQ(folders.size(), 5);
+    EXPECT_EQ(scanned.size(), 5);
+
+    // Each folder's files as a listing of it now would give them, for any pattern.
+    const auto described = [](const QList<platform::ListedFile>& files) {
+        QStringList result;
+        for (const platform::ListedFile& f : files)
+            result.append(f.name + u' ' + QString::number(f.attributes));
+        return result;
+    };
+    for (const QString& entry : std::as_const(folders)) {
+        for (const QString& pattern : {u"*.*"_s, u"*.xl*"_s, u"*.txt"_s}) {
+            EXPECT_EQ(described(ListFilesInFolder(platform.fileSystem, entry, pattern, scanned)),
+                      described(ListFilesInFolder(platform.fileSystem, entry, pattern)))
+                << entry.toStdString() << " " << pattern.toStdString();
+        }
+    }
+
+    // They are the files found by the scan; a folder it did not read is listed when asked.
+    tree.write(u"a/Later.xlsx"_s);
+    EXPECT_EQ(described(ListFilesInFolder(platform.fileSystem, folders[1], u"*.xl*"_s, scanned)),
+              QStringList{u"Book.XLSM 32"_s});
+    EXPECT_EQ(described(ListFilesInFolder(platform.fileSystem, folders[1], u"*.xl*"_s, FolderFiles())),
+              (QStringList{u"Book.XLSM 32"_s, u"Later.xlsx 32"_s}));
+}
+
 TEST_F(FilesInFolder, NoMatchGivesAnEmptyList)
 {
     tree.write(QStringLiteral("notes.txt"));

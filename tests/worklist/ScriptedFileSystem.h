@@ -30,6 +30,9 @@ public:
         return info;
     }
 
+    /// Without the files, so that each folder is listed through the scripted listFiles() below.
+    platform::FolderInfo folderWithFiles(const QString& path) override { return FileSystem::folderWithFiles(path); }
+
     QStringList listDirectory(const QString& pathPattern, int mask) override
     {
         const QString folder = pathPattern.left(pathPattern.lastIndexOf(u'/') + 1);
