@@ -20,10 +20,12 @@ namespace {
 /// Hidden and archive and nothing else: a regular file whose name begins with ".".
 constexpr int HiddenFile = platform::Attribute::Archive | platform::Attribute::Hidden;
 
-/// The longest time the window goes without handling events while files are added is 50 ms.
-/// Folders are listed for 35 ms of it; the rest is left to the list, which takes the paths found
-/// in that time (about a third of the time their listing took) before events run.
-constexpr qint64 ListingIntervalMs = 35;
+/// The window handles events at least every 50 ms while files are added: they are due after
+/// 45 ms, which leaves time for the folder and the run of paths being added when they fall due.
+constexpr qint64 EventIntervalMs = 45;
+
+/// The most paths the list takes in one step: a few milliseconds of its work.
+constexpr qsizetype RunLength = 2000;
 
 } // namespace
 
@@ -61,7 +63,7 @@ void AddAllFilesInFolder(platform::Services& services, platform::MainWindow& win
     const QString pattern = QStringLiteral("*.") + extension;
     platform::ListView& list = window.workbookList();
     // The paths found go to the list in runs, each in one step, since the list updates its view
-    // for every step; a run ends before events run, so the window always shows all found so far.
+    // for every step; a run also ends before events run, so the window shows all found so far.
     QStringList found;
     const auto addFound = [&] {
         if (found.isEmpty())
@@ -75,7 +77,7 @@ void AddAllFilesInFolder(platform::Services& services, platform::MainWindow& win
     sinceEvents.start();
     for (const QString& entry : std::as_const(folders)) {
         QList<platform::ListedFile> files;
-        if (sinceEvents.hasExpired(ListingIntervalMs)) {
+        if (sinceEvents.hasExpired(EventIntervalMs)) {
             addFound();
             trap.step(118, [&] { services.runtime.doEvents(); });
             sinceEvents.restart();
@@ -86,6 +88,8 @@ void AddAllFilesInFolder(platform::Services& services, platform::MainWindow& win
             if (!file.name.startsWith(u'~') && file.attributes != HiddenFile)
                 found.append(NormalizePath(entry + file.name)); // the entry ends with "/"
         }
+        if (found.size() >= RunLength)
+            addFound();
     }
     addFound();
 

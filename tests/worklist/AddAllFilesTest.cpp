@@ -173,6 +173,21 @@ TEST_F(AddAllFiles, TwiceOnTheSameFolderListsEveryFileTwice)
     EXPECT_EQ(listed(), (QStringList{u"~/Report.XLSM"_s, u"~/Report.XLSM"_s}));
 }
 
+TEST_F(AddAllFiles, ManyFilesReachTheListInOrderWhateverTheRunsTheyGoIn)
+{
+    // More files than the list takes in one step, in two folders.
+    QStringList expected;
+    for (int i = 0; i < 2345; ++i) {
+        const QString name = (i < 1500 ? u"many/F"_s : u"many/more/F"_s) + QString::number(i).rightJustified(4, u'0');
+        tree.write(name + u".xlsx"_s);
+        expected.append(u"~/"_s + name + u".xlsx"_s);
+    }
+    runtime.inputAnswers.push_back(u"xl*"_s);
+    platform.folderBrowser.picks.push_back(tree.file(u"many"_s));
+    click();
+    EXPECT_EQ(listed(), expected);
+}
+
 TEST_F(AddAllFiles, WindowIsBusyAndEventsRunAtEveryFolder)
 {
     runtime.inputAnswers.push_back(u"xl*"_s);
