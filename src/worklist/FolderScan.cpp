@@ -140,24 +140,32 @@ private:
     /// folder is to be removed from its list because its subfolders cannot be read.
     bool walkFolder(const QString& folder, FolderList& found, Descend& verdict)
     {
-        bool exists = false;
-        m_trap.step(104, [&] { exists = FolderExists(m_fileSystem, folder); });
-        if (!exists) {
-            verdict = Descend::Missing;
-            return true;
-        }
+        // A folder with a long path is left alone whether it exists or not: keepPassing() tests
+        // it. Any other is read at once, since reading it shows whether it exists: testing that
+        // first would read its attributes twice.
         if (folder.size() >= MaxPathLength)
             return true;
         m_trap.step(108, [&] { m_services.runtime.doEvents(); });
 
         // The folder object: its attributes, whether it is a root, and its subfolders.
         platform::FolderInfo info;
+        bool keep = true; // in its list, when it cannot be read
+        bool read = false;
         try {
             info = m_files ? m_fileSystem.folderWithFiles(folder) : m_fileSystem.folder(folder);
+            read = true;
         } catch (const Error& e) {
-            return e.number() != ErrorNumber::PermissionDenied && e.number() != ErrorNumber::PathNotFound;
+            keep = e.number() != ErrorNumber::PermissionDenied && e.number() != ErrorNumber::PathNotFound;
         } catch (const std::exception&) {
-            return true;
+        }
+        if (!read) {
+            // Only a folder that is there is removed for being unreadable; one that is not there
+            // stays in its list, untested.
+            bool exists = true;
+            m_trap.step(104, [&] { exists = FolderExists(m_fileSystem, folder); });
+            if (!exists)
+                verdict = Descend::Missing;
+            return keep || !exists;
         }
         if (info.filesListed)
             m_files->insert(folder, std::move(info.files));

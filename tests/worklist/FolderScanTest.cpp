@@ -195,6 +195,11 @@ TEST_F(FolderScan, MissingStartFolderStays)
     platform::Services services = platform.services();
     GetSubDirectories2016(services, folders, true);
     EXPECT_EQ(folders, QStringList{missing});
+
+    // Also when reading it fails as for a folder that exists but may not be read.
+    fileSystem.folderFailures.insert(missing, ErrorNumber::PermissionDenied);
+    EXPECT_EQ(scan(missing), QStringList{u"missing/"_s});
+    EXPECT_TRUE(platform.runtime.messages.isEmpty());
 }
 
 class FilesInFolder : public ::testing::Test
