@@ -364,8 +364,11 @@ int LocalFileSystem::attributes(const QString& path)
     const QString name = lastName(path);
     if (name.startsWith(QLatin1Char('.')) && name != u"." && name != u"..")
         attributes |= Attribute::Hidden;
+    // A pseudo file system's mount point carries exactly directory, system and hidden (22), like
+    // the protected system folders the folder scan is written to pass by, whoever runs it: the
+    // read-only bit that an ordinary user would see there must not make it a folder to enter.
     if (S_ISDIR(st.st_mode) && isPseudoMountPoint(path))
-        attributes |= Attribute::System | Attribute::Hidden;
+        return attributes | Attribute::System | Attribute::Hidden;
     if (::access(p.constData(), W_OK) != 0)
         attributes |= Attribute::ReadOnly;
     return attributes;

@@ -113,8 +113,8 @@ TEST_F(LocalFiles, PseudoFileSystemsCarryHiddenAndSystem)
 {
     if (!QFile::exists(u"/proc/self"_s))
         GTEST_SKIP() << "no /proc here";
-    EXPECT_EQ(fs.attributes(u"/proc"_s) & ~Attribute::ReadOnly, 22);
-    EXPECT_EQ(fs.attributes(u"//proc/"_s) & ~Attribute::ReadOnly, 22); // as a scan from "/" builds it
+    EXPECT_EQ(fs.attributes(u"/proc"_s), 22); // exactly, for root and ordinary users alike
+    EXPECT_EQ(fs.attributes(u"//proc/"_s), 22); // as a scan from "/" builds it
     EXPECT_TRUE(fs.folder(u"//"_s).isRoot);
     EXPECT_FALSE(fs.folder(tree.path()).isRoot);
 }
