@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QSet>
 
 #include <cmath>
 
@@ -14,6 +15,16 @@ namespace {
 
 constexpr double TickLength = 5;
 constexpr double LabelGap = 3;
+
+// Whether the ASCII digits of \a metrics' font all advance by the same width.
+bool equalDigitAdvances(const QFontMetricsF& metrics)
+{
+    const double zero = metrics.horizontalAdvance(u'0');
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        if (metrics.horizontalAdvance(QChar(d)) != zero)
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -27,6 +38,7 @@ void ChartAxis::setCategories(const QStringList& labels, bool between)
     m_category = true;
     m_categories = labels;
     m_between = between;
+    m_widestLabel = -1;
 }
 
 void ChartAxis::setScale(const AxisScale& scale, const QString& formatCode)
@@ -34,6 +46,7 @@ void ChartAxis::setScale(const AxisScale& scale, const QString& formatCode)
     m_category = false;
     m_scale = scale;
     m_format = formatCode;
+    m_widestLabel = -1;
 }
 
 void ChartAxis::setPixelRange(double start, double end)
@@ -105,10 +118,33 @@ QList<std::pair<double, QString>> ChartAxis::labels() const
 
 double ChartAxis::widestLabel() const
 {
+    if (m_widestLabel >= 0)
+        return m_widestLabel;
     const QFontMetricsF metrics(m_font);
     double widest = 0;
-    for (const auto& [v, text] : labels())
-        widest = std::max(widest, metrics.horizontalAdvance(text));
+    if (m_category) {
+        // Category labels often repeat (years, months, blanks) or differ only in their digits,
+        // which in a font with equally wide digits (and kerning off) does not change the width:
+        // each distinct shape of text is measured once.
+        const bool sameDigits = equalDigitAdvances(metrics);
+        QSet<QString> measured;
+        for (const QString& text : m_categories) {
+            QString shape = text;
+            if (sameDigits) {
+                for (QChar& c : shape)
+                    if (c >= u'1' && c <= u'9')
+                        c = u'0';
+            }
+            if (!measured.contains(shape)) {
+                measured.insert(shape);
+                widest = std::max(widest, metrics.horizontalAdvance(text));
+            }
+        }
+    } else {
+        for (const double v : m_scale.ticks())
+            widest = std::max(widest, metrics.horizontalAdvance(formatNumber(v, m_format)));
+    }
+    m_widestLabel = widest;
     return widest;
 }
 

@@ -80,6 +80,9 @@ private:
     QStringList m_categories;
     AxisScale m_scale;
     QString m_format;
+    // Measuring a thousand category labels is costly and the layout asks for the widest several
+    // times; negative until measured, and cleared whenever the labels change.
+    mutable double m_widestLabel = -1;
     double m_labelAngle = 0;
     double m_start = 0;
     double m_end = 1;

@@ -6,11 +6,43 @@
 
 #include <QHash>
 
+#include <cctype>
+#include <charconv>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace plotvane::engine {
 
 namespace {
+
+// The number a cached point holds, or nothing when its text is not a number. Plain decimal
+// text, as caches almost always hold, is read directly; anything else goes through QString.
+std::optional<double> cachedNumber(const QString& value)
+{
+    char plain[64];
+    const qsizetype n = value.size();
+    bool simple = n > 0 && n < qsizetype(sizeof plain);
+    for (qsizetype i = 0; simple && i < n; ++i) {
+        const char16_t c = value[i].unicode();
+        simple = (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'e' || c == u'E';
+        plain[i] = char(c);
+    }
+    // Digits at both ends keep to the forms QString reads alike ("-.5", "1." and "e3" go there).
+    const qsizetype first = simple && plain[0] == '-' ? 1 : 0;
+    simple = simple && first < n && std::isdigit(uchar(plain[first])) && std::isdigit(uchar(plain[n - 1]));
+    if (simple) {
+        double v = 0;
+        const auto [end, error] = std::from_chars(plain, plain + n, v);
+        if (error == std::errc() && end == plain + n)
+            return v;
+    }
+    bool ok = false;
+    const double v = value.toDouble(&ok);
+    if (ok)
+        return v;
+    return std::nullopt;
+}
 
 using xml::child;
 using xml::is;
@@ -278,10 +310,8 @@ private:
             if (idx < 0 || idx >= count)
                 continue;
             d->text[idx] = value;
-            bool ok = false;
-            const double v = value.toDouble(&ok);
-            if (ok && numeric)
-                d->numbers[idx] = v;
+            if (numeric)
+                d->numbers[idx] = cachedNumber(value);
         }
     }
 

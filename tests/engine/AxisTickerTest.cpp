@@ -122,3 +122,57 @@ INSTANTIATE_TEST_SUITE_P(Crossings, CrossingTest, testing::Values(
 // clang-format on
 
 } // namespace
+
+namespace {
+
+struct LabelDepthCase
+{
+    const char* what;
+    QStringList labels;
+    QString widest;
+};
+
+class LabelDepthTest : public testing::TestWithParam<LabelDepthCase>
+{
+};
+
+// A vertical category axis is as deep as its widest label, however many labels share a text or
+// differ only in their digits, and measures anew when its labels change.
+TEST_P(LabelDepthTest, followsTheWidestLabel)
+{
+    const LabelDepthCase& c = GetParam();
+    const Chart chart;
+    const ChartStyle style(chart);
+    Axis model;
+    model.pos = AxPos::L;
+    ChartAxis alone(model, style);
+    alone.setCategories({c.widest}, true);
+    ChartAxis axis(model, style);
+    axis.setCategories({QStringLiteral("x")}, true);
+    const double before = axis.labelDepth();
+    axis.setCategories(c.labels, true);
+    EXPECT_DOUBLE_EQ(axis.labelDepth(), alone.labelDepth()) << c.what;
+    axis.setCategories({QStringLiteral("x")}, true);
+    EXPECT_DOUBLE_EQ(axis.labelDepth(), before) << c.what;
+}
+
+QStringList numbered(int count)
+{
+    QStringList out;
+    for (int i = 1; i <= count; ++i)
+        out.append(QString::number(i));
+    return out;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Labels, LabelDepthTest, testing::Values(
+    LabelDepthCase{"numbers", numbered(1000), QStringLiteral("1000")},
+    LabelDepthCase{"same digits, other letters", {QStringLiteral("1 i"), QStringLiteral("2 W"), QStringLiteral("3 l")},
+                   QStringLiteral("2 W")},
+    LabelDepthCase{"repeated texts", {QStringLiteral("ab"), QStringLiteral("ab"), QStringLiteral("Wide label"),
+                                      QStringLiteral("ab")}, QStringLiteral("Wide label")},
+    LabelDepthCase{"decimals and signs", {QStringLiteral("-1.5"), QStringLiteral("12.25"), QStringLiteral("3")},
+                   QStringLiteral("12.25")}));
+// clang-format on
+
+} // namespace
