@@ -1,5 +1,8 @@
 // Exporting charts in-process: a workbook with five charts of 1,000 points, and a workbook whose
-// 100 MB of sheet data the export must not load because its charts have caches.
+// 100 MB of sheet data the export must not load because its charts have caches. Also drawing and
+// encoding one everyday chart beside libjpeg-turbo encoding an image of the same size alone.
+#include "engine/ChartRenderer.h"
+#include "engine/JpegWriter.h"
 #include "engine/Workbook.h"
 
 #include "ZipWriter.h"
@@ -137,6 +140,52 @@ void BM_ChartsBeside100MBOfSheetData(benchmark::State& state)
     exportAll(state, path);
 }
 BENCHMARK(BM_ChartsBeside100MBOfSheetData)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One everyday chart (a column chart of twelve points at its size on the sheet), loaded once.
+const LoadedChart& everydayChart()
+{
+    static LoadedChart chart = [] {
+        const QString path = workDir()->filePath(u"everyday.xlsx"_s);
+        plotvane::test::writeZip(path, plotvane::test::minimalWorkbook(plotvane::test::columnChartXml(wave(12)), 1));
+        LoadedChart loaded;
+        QString error;
+        auto workbook = Workbook::open(path, &error);
+        if (workbook)
+            workbook->loadChartObject(1, 1, &loaded, &error);
+        return loaded;
+    }();
+    return chart;
+}
+
+// Drawing the chart and writing it as JPEG, as each export does.
+void BM_RenderAndEncodeChart(benchmark::State& state)
+{
+    const LoadedChart& chart = everydayChart();
+    const QString out = workDir()->filePath(u"everyday.jpg"_s);
+    QString error;
+    for (auto _ : state) {
+        const QImage image = renderChartImage(chart.chart, chart.size);
+        if (!writeJpeg(image, out, DefaultJpegQuality, &error))
+            state.SkipWithError(error.toUtf8().constData());
+    }
+    state.counters["pixels"] = double(chart.size.width()) * chart.size.height();
+}
+BENCHMARK(BM_RenderAndEncodeChart)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The yardstick: libjpeg-turbo encoding (and writing) the same number of pixels, already drawn.
+void BM_EncodeOnlySamePixels(benchmark::State& state)
+{
+    const LoadedChart& chart = everydayChart();
+    const QImage image = renderChartImage(chart.chart, chart.size);
+    const QString out = workDir()->filePath(u"encode-only.jpg"_s);
+    QString error;
+    for (auto _ : state) {
+        if (!writeJpeg(image, out, DefaultJpegQuality, &error))
+            state.SkipWithError(error.toUtf8().constData());
+    }
+    state.counters["pixels"] = double(image.width()) * image.height();
+}
+BENCHMARK(BM_EncodeOnlySamePixels)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 } // namespace
 
