@@ -1,5 +1,6 @@
 #include "worklist/FolderScan.h"
 
+#include "platform/CodePage.h"
 #include "platform/Error.h"
 #include "platform/ErrorReport.h"
 #include "platform/FileSystem.h"
@@ -34,24 +35,6 @@ constexpr qsizetype MaxPathLength = 260;
 /// same reached through a symbolic link.
 constexpr int ProtectedFolder = Directory | System | Hidden;          // 22
 constexpr int ProtectedFolderLink = ProtectedFolder | ReparsePoint;   // 1046
-
-/// The Windows-1252 code of \a c, or 63 ("?") when the code page cannot represent it.
-int windows1252Code(char16_t c)
-{
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return c;
-    // The printable characters that Windows-1252 places at 0x80 to 0x9F; 0 marks the five
-    // codes it leaves undefined.
-    static constexpr char16_t high[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    for (int i = 0; i < 32; ++i) {
-        if (high[i] != 0 && high[i] == c)
-            return 0x80 + i;
-    }
-    return '?';
-}
 
 /// What the scan learnt about one entry of a level when it walked it.
 enum class Descend { NotTested, Missing, Refused, Passed };
@@ -274,7 +257,9 @@ bool FolderExists(platform::FileSystem& fileSystem, const QString& path)
 bool HasBadChars(const QString& name)
 {
     for (const QChar c : name) {
-        const int code = windows1252Code(c.unicode());
+        // A character the code page cannot represent reads as "?".
+        const int known = platform::windows1252Code(c);
+        const int code = known != 0 || c.unicode() == 0 ? known : int('?');
         if (code < 32 || (code >= 127 && code <= 159) || code == '?')
             return true;
     }

@@ -2,6 +2,7 @@
 // text at all, whatever its characters, comes back unchanged.
 #include "samples/TextScrambler.h"
 
+#include "platform/CodePage.h"
 #include "platform/Error.h"
 #include "platform/SettingsStore.h"
 #include "support/FakePlatform.h"
@@ -11,6 +12,10 @@
 #include <gtest/gtest.h>
 
 namespace plotvane::samples {
+
+using platform::windows1252Char;
+using platform::windows1252Code;
+
 namespace {
 
 using namespace Qt::StringLiterals;
