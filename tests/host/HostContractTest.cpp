@@ -5,6 +5,7 @@
 
 #include "TestWorkbooks.h"
 #include "platform/Error.h"
+#include "support/FailureOf.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
@@ -17,6 +18,7 @@
 #include <functional>
 
 using namespace plotvane;
+using plotvane::test::failureOf;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -42,18 +44,6 @@ QByteArray fileHash(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
-/// The description a call fails with, or "no error".
-template <typename Call>
-QString failureOf(Call&& call)
-{
-    try {
-        call();
-    } catch (const Error& e) {
-        return e.description();
-    }
-    return u"no error"_s;
 }
 
 class HostContract : public ::testing::TestWithParam<HostKind>

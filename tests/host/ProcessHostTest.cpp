@@ -6,6 +6,7 @@
 #include "host/RunningHosts.h"
 
 #include "platform/Error.h"
+#include "support/FailureOf.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 using namespace plotvane;
+using plotvane::test::failureOf;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -33,17 +35,6 @@ host::ProcessHostOptions testOptions()
     options.program = HostProgram;
     options.arguments = {u"--test-hooks"_s};
     return options;
-}
-
-template <typename Call>
-QString failureOf(Call&& call)
-{
-    try {
-        call();
-    } catch (const Error& e) {
-        return e.description();
-    }
-    return u"no error"_s;
 }
 
 /// True once process \a pid has ended (gone, or a zombie nobody reaps), waiting up to 20 s.
