@@ -2,8 +2,8 @@
 // 100 MB of sheet data the export must not load because its charts have caches. Also drawing and
 // encoding one everyday chart, and every chart of the corpus of real workbooks, each beside
 // libjpeg-turbo encoding the same images alone.
-#include "engine/ChartRenderer.h"
-#include "engine/JpegWriter.h"
+#include "engine/render/ChartRenderer.h"
+#include "engine/output/JpegWriter.h"
 #include "engine/Workbook.h"
 
 #include "ZipWriter.h"
@@ -25,6 +25,10 @@
 
 using namespace Qt::StringLiterals;
 using namespace plotvane::engine;
+using namespace plotvane::engine::model;
+using namespace plotvane::engine::output;
+using namespace plotvane::engine::package;
+using namespace plotvane::engine::render;
 
 namespace {
 

@@ -1,20 +1,22 @@
 #include "engine/Workbook.h"
 
-#include "engine/CellRange.h"
-#include "engine/ChartPart.h"
-#include "engine/ChartRenderer.h"
-#include "engine/ChartsheetPart.h"
-#include "engine/DrawingPart.h"
-#include "engine/JpegWriter.h"
-#include "engine/NumberFormat.h"
-#include "engine/Relationships.h"
-#include "engine/SharedStringsPart.h"
-#include "engine/SheetGeometry.h"
-#include "engine/StylesPart.h"
-#include "engine/WorkbookPart.h"
-#include "engine/WorksheetPart.h"
-#include "engine/Xml.h"
-#include "engine/ZipPackage.h"
+#include "engine/model/CellRange.h"
+#include "engine/reader/ChartPart.h"
+#include "engine/render/ChartRenderer.h"
+#include "engine/render/Fonts.h"
+#include "engine/reader/ChartsheetPart.h"
+#include "engine/reader/DrawingPart.h"
+#include "engine/output/JpegWriter.h"
+#include "engine/render/NumberFormat.h"
+#include "engine/package/Relationships.h"
+#include "engine/reader/SharedStringsPart.h"
+#include "engine/reader/SheetGeometry.h"
+#include "engine/reader/StylesPart.h"
+#include "engine/reader/ThemePart.h"
+#include "engine/reader/WorkbookPart.h"
+#include "engine/reader/WorksheetPart.h"
+#include "engine/package/Xml.h"
+#include "engine/package/ZipPackage.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -26,6 +28,13 @@
 using namespace Qt::StringLiterals;
 
 namespace plotvane::engine {
+
+using namespace plotvane::engine::model;
+using namespace plotvane::engine::output;
+using namespace plotvane::engine::package;
+using namespace plotvane::engine::reader;
+using namespace plotvane::engine::render;
+
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/ChartModel.h"
-#include "engine/Issue.h"
-#include "engine/ZipPackage.h"
+#include "engine/model/ChartModel.h"
+#include "engine/model/Issue.h"
+#include "engine/package/ZipPackage.h"
 
 #include <QSize>
 #include <QString>
@@ -11,6 +11,12 @@
 #include <memory>
 
 namespace plotvane::engine {
+
+// The model types this interface trades in, under the engine's own name for its callers.
+using model::Chart;
+using model::Issue;
+using model::Issues;
+using package::ZipLimits;
 
 /// A chart ready to draw: its model, the size it is exported at and what the reader noticed.
 struct LoadedChart

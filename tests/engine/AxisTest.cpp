@@ -1,11 +1,11 @@
 // Axes beyond their scale: outer category levels, turned and stacked text, display units, tick
 // marks and how the chart part gives them.
-#include "engine/CategoryLevels.h"
-#include "engine/ChartAxis.h"
-#include "engine/ChartPart.h"
-#include "engine/ChartStyle.h"
-#include "engine/DateAxis.h"
-#include "engine/TurnedText.h"
+#include "engine/render/CategoryLevels.h"
+#include "engine/render/ChartAxis.h"
+#include "engine/reader/ChartPart.h"
+#include "engine/render/ChartStyle.h"
+#include "engine/render/DateAxis.h"
+#include "engine/render/TurnedText.h"
 
 #include "support/QtPrinters.h"
 
@@ -17,6 +17,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace plotvane::engine;
+using namespace plotvane::engine::model;
+using namespace plotvane::engine::reader;
+using namespace plotvane::engine::render;
 
 namespace {
 

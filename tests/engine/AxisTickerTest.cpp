@@ -1,11 +1,15 @@
 // Automatic axis scales: bounds and major unit for the data a value axis shows.
-#include "engine/AxisTicker.h"
+#include "engine/render/AxisTicker.h"
+#include "engine/render/ChartAxis.h"
+#include "engine/render/ChartStyle.h"
 
 #include <QString>
 
 #include <gtest/gtest.h>
 
 using namespace plotvane::engine;
+using namespace plotvane::engine::model;
+using namespace plotvane::engine::render;
 
 namespace {
 
@@ -106,9 +110,6 @@ TEST(AxisTickerTest, ticksRunFromMinimumToMaximumWithoutNegativeZero)
 }
 
 } // namespace
-
-#include "engine/ChartAxis.h"
-#include "engine/ChartStyle.h"
 
 namespace {
 

@@ -16,6 +16,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace plotvane::engine;
+using namespace plotvane::engine::model;
+using namespace plotvane::engine::package;
 using plotvane::test::Parts;
 
 namespace {

@@ -1,13 +1,13 @@
 // Up/down bars, drop lines, surfaces (as contours) and pies of pie: what is read, the geometry
 // they are drawn with, and what the images show.
-#include "engine/ChartLayout.h"
-#include "engine/ChartPart.h"
-#include "engine/ChartRenderer.h"
-#include "engine/ChartStyle.h"
-#include "engine/LineExtrasPainter.h"
-#include "engine/OfPiePainter.h"
-#include "engine/SeriesPainter.h"
-#include "engine/SurfacePainter.h"
+#include "engine/render/ChartLayout.h"
+#include "engine/reader/ChartPart.h"
+#include "engine/render/ChartRenderer.h"
+#include "engine/render/ChartStyle.h"
+#include "engine/render/series/LineExtrasPainter.h"
+#include "engine/render/series/OfPiePainter.h"
+#include "engine/render/series/SeriesPainter.h"
+#include "engine/render/series/SurfacePainter.h"
 
 #include "RenderFixtures.h"
 #include "support/QtPrinters.h"
@@ -19,6 +19,10 @@
 
 using namespace Qt::StringLiterals;
 using namespace plotvane::engine;
+using namespace plotvane::engine::model;
+using namespace plotvane::engine::reader;
+using namespace plotvane::engine::render;
+using namespace plotvane::engine::render::series;
 using plotvane::test::pixelsNear;
 
 namespace {

@@ -1,10 +1,12 @@
 // Colours: DrawingML transforms and the automatic series colours of the theme.
-#include "engine/ChartStyle.h"
-#include "engine/ColorTransform.h"
+#include "engine/render/ChartStyle.h"
+#include "engine/model/ColorTransform.h"
 
 #include <gtest/gtest.h>
 
 using namespace plotvane::engine;
+using namespace plotvane::engine::model;
+using namespace plotvane::engine::render;
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Exporting: the JPEG writer, the export calls' errors, clamped sizes and what the images show.
-#include "engine/ChartRenderer.h"
-#include "engine/DataLabelPainter.h"
-#include "engine/JpegWriter.h"
-#include "engine/SeriesPainter.h"
+#include "engine/render/ChartRenderer.h"
+#include "engine/render/series/DataLabelPainter.h"
+#include "engine/output/JpegWriter.h"
+#include "engine/render/series/SeriesPainter.h"
 #include "engine/Workbook.h"
 
 #include "RenderFixtures.h"
@@ -21,6 +21,11 @@
 
 using namespace Qt::StringLiterals;
 using namespace plotvane::engine;
+using namespace plotvane::engine::model;
+using namespace plotvane::engine::output;
+using namespace plotvane::engine::package;
+using namespace plotvane::engine::render;
+using namespace plotvane::engine::render::series;
 using plotvane::test::Parts;
 using plotvane::test::pixelsNear;
 

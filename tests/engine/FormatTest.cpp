@@ -1,10 +1,10 @@
 // Formatting as the chart part writes it: manual layouts, labels of single points, fills, lines
 // and markers; read from chart XML and seen in rendered images.
-#include "engine/ChartPart.h"
-#include "engine/ChartRenderer.h"
-#include "engine/DataLabelPainter.h"
-#include "engine/ManualLayout.h"
-#include "engine/ShapeFormat.h"
+#include "engine/reader/ChartPart.h"
+#include "engine/render/ChartRenderer.h"
+#include "engine/render/series/DataLabelPainter.h"
+#include "engine/model/ManualLayout.h"
+#include "engine/render/FillsAndLines.h"
 
 #include "RenderFixtures.h"
 #include "support/QtPrinters.h"
@@ -15,6 +15,10 @@
 
 using namespace Qt::StringLiterals;
 using namespace plotvane::engine;
+using namespace plotvane::engine::model;
+using namespace plotvane::engine::reader;
+using namespace plotvane::engine::render;
+using namespace plotvane::engine::render::series;
 
 namespace {
 

@@ -1,9 +1,12 @@
 // Chart sizes on the sheet: column widths in characters, row heights in points, anchor offsets.
-#include "engine/SheetGeometry.h"
+#include "engine/reader/SheetGeometry.h"
+#include "engine/render/Fonts.h"
 
 #include <gtest/gtest.h>
 
 using namespace plotvane::engine;
+using namespace plotvane::engine::reader;
+using namespace plotvane::engine::render;
 
 namespace {
 

@@ -5,7 +5,7 @@
 //
 // After an intended change of the drawing, look at the new images and keep them with
 //   PLOTVANE_UPDATE_GOLDEN=1 build/bin/plotvane_engine_tests --gtest_filter='Golden*'
-#include "engine/ChartRenderer.h"
+#include "engine/render/ChartRenderer.h"
 #include "engine/Workbook.h"
 
 #include "support/QtPrinters.h"
@@ -17,6 +17,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace plotvane::engine;
+using namespace plotvane::engine::model;
+using namespace plotvane::engine::package;
+using namespace plotvane::engine::render;
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Where title, legend and plot go, and what the legend lists.
-#include "engine/ChartLayout.h"
-#include "engine/ChartStyle.h"
+#include "engine/render/ChartLayout.h"
+#include "engine/render/ChartStyle.h"
+#include "engine/render/series/SeriesPainter.h"
 
 #include "support/QtPrinters.h"
 
@@ -8,6 +9,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace plotvane::engine;
+using namespace plotvane::engine::model;
+using namespace plotvane::engine::render;
+using namespace plotvane::engine::render::series;
 
 namespace {
 
@@ -150,8 +154,6 @@ INSTANTIATE_TEST_SUITE_P(Legends, LegendOrderTest, testing::Values(
 // clang-format on
 
 } // namespace
-
-#include "engine/SeriesPainter.h"
 
 namespace {
 

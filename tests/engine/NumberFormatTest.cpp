@@ -1,11 +1,12 @@
 // Tick and data labels: values formatted with spreadsheet number formats.
-#include "engine/NumberFormat.h"
+#include "engine/render/NumberFormat.h"
 
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 using namespace plotvane::engine;
+using namespace plotvane::engine::render;
 
 namespace {
 

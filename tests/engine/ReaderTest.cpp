@@ -1,7 +1,7 @@
 // Reading workbooks: which sheets and charts there are, and what the chart model holds.
-#include "engine/ChartPart.h"
+#include "engine/reader/ChartPart.h"
 #include "engine/Workbook.h"
-#include "engine/Xml.h"
+#include "engine/package/Xml.h"
 
 #include "ZipWriter.h"
 #include "support/QtPrinters.h"
@@ -11,6 +11,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace plotvane::engine;
+using namespace plotvane::engine::model;
+using namespace plotvane::engine::package;
+using namespace plotvane::engine::reader;
 using plotvane::test::Parts;
 
 namespace {

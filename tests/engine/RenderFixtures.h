@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ChartModel.h"
+#include "engine/model/ChartModel.h"
 
 #include <QColor>
 #include <QImage>
@@ -25,9 +25,9 @@ inline int pixelsNear(const QImage& image, const QColor& color, const QRect& are
 
 /// Returns a category axis (id 1, along the bottom) and a value axis (id 2, on the left) that
 /// cross each other, for a chart group with axis ids {1, 2}.
-inline QList<plotvane::engine::Axis> categoryAndValueAxes()
+inline QList<plotvane::engine::model::Axis> categoryAndValueAxes()
 {
-    using plotvane::engine::Axis;
+    using plotvane::engine::model::Axis;
     Axis cat;
     cat.kind = Axis::Kind::Cat;
     cat.id = 1;
@@ -36,14 +36,14 @@ inline QList<plotvane::engine::Axis> categoryAndValueAxes()
     val.kind = Axis::Kind::Val;
     val.id = 2;
     val.crossAx = 1;
-    val.pos = plotvane::engine::AxPos::L;
+    val.pos = plotvane::engine::model::AxPos::L;
     return {cat, val};
 }
 
 /// Returns a series of the numbers \a values, without name or categories.
-inline plotvane::engine::Series seriesOf(const QList<double>& values)
+inline plotvane::engine::model::Series seriesOf(const QList<double>& values)
 {
-    plotvane::engine::Series s;
+    plotvane::engine::model::Series s;
     s.values.pointCount = int(values.size());
     for (double v : values)
         s.values.numbers.append(v);
@@ -52,9 +52,9 @@ inline plotvane::engine::Series seriesOf(const QList<double>& values)
 
 /// Returns a chart of one group of \a type (a pie or doughnut) with one series of \a values,
 /// each point in its own colour.
-inline plotvane::engine::Chart pieChart(plotvane::engine::ChartType type, const QList<double>& values)
+inline plotvane::engine::model::Chart pieChart(plotvane::engine::model::ChartType type, const QList<double>& values)
 {
-    using namespace plotvane::engine;
+    using namespace plotvane::engine::model;
     Chart chart;
     ChartGroup g;
     g.type = type;
@@ -66,9 +66,9 @@ inline plotvane::engine::Chart pieChart(plotvane::engine::ChartType type, const 
 
 /// Returns a clustered column chart of one series with \a values, categories along the bottom
 /// and values on the left.
-inline plotvane::engine::Chart columnChart(const QList<double>& values)
+inline plotvane::engine::model::Chart columnChart(const QList<double>& values)
 {
-    using namespace plotvane::engine;
+    using namespace plotvane::engine::model;
     Chart chart;
     ChartGroup g;
     g.type = ChartType::Bar;

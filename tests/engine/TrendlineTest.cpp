@@ -1,11 +1,11 @@
 // Trendlines and error bars: reading them, fitting and labelling trendlines, error bar amounts,
 // and where both appear in a drawn chart.
-#include "engine/ChartLayout.h"
-#include "engine/ChartPart.h"
-#include "engine/ChartRenderer.h"
-#include "engine/ChartStyle.h"
-#include "engine/ErrorBarPainter.h"
-#include "engine/Trendline.h"
+#include "engine/render/ChartLayout.h"
+#include "engine/reader/ChartPart.h"
+#include "engine/render/ChartRenderer.h"
+#include "engine/render/ChartStyle.h"
+#include "engine/render/series/ErrorBarPainter.h"
+#include "engine/render/series/Trendline.h"
 #include "engine/Workbook.h"
 
 #include "RenderFixtures.h"
@@ -21,6 +21,11 @@
 
 using namespace Qt::StringLiterals;
 using namespace plotvane::engine;
+using namespace plotvane::engine::model;
+using namespace plotvane::engine::package;
+using namespace plotvane::engine::reader;
+using namespace plotvane::engine::render;
+using namespace plotvane::engine::render::series;
 
 namespace {
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace plotvane::engine::output {
+
+/// JPEG quality of exported charts.
+constexpr int DefaultJpegQuality = 90;
+
+/// Encodes \a image as a baseline JPEG (libjpeg-turbo) with \a quality 1..100, after flattening
+/// any transparency onto white. Returns false and sets \a error to the encoder's own message on
+/// failure.
+bool encodeJpeg(const QImage& image, int quality, QByteArray* jpeg, QString* error);
+
+/// Encodes \a image and writes it to \a path through a temporary file in the same folder that
+/// is renamed into place, so \a path never holds a partial image. Returns false and sets
+/// \a error to the encoder's or the file system's own message on failure.
+bool writeJpeg(const QImage& image, const QString& path, int quality, QString* error);
+
+} // namespace plotvane::engine::output

@@ -1,0 +1,199 @@
+#include "engine/package/ZipPackage.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <zip.h>
+
+using namespace Qt::StringLiterals;
+
+namespace plotvane::engine::package {
+
+namespace {
+
+// A package with more entries than this is not a workbook anyone saved.
+constexpr zip_int64_t MaxEntries = 100000;
+
+const QByteArray OleSignature = QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+
+// An encrypted Office Open XML file is a compound file holding an "EncryptedPackage" stream.
+bool looksEncrypted(QFile& file)
+{
+    const QByteArray head = file.read(1 << 20);
+    const QString name = u"EncryptedPackage"_s;
+    const QByteArray utf16(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
+    return head.contains(utf16);
+}
+
+QString zipErrorText(int code)
+{
+    zip_error_t e;
+    zip_error_init_with_code(&e, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&e));
+    zip_error_fini(&e);
+    return text;
+}
+
+// Checks the file's first bytes so that the common wrong inputs get a message that says what
+// they are rather than libzip's generic "Not a zip archive".
+bool checkSignature(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = u"cannot be opened: %1"_s.arg(file.errorString());
+        return false;
+    }
+    const QByteArray head = file.peek(8);
+    if (head.startsWith(OleSignature)) {
+        *error = looksEncrypted(file)
+                     ? u"is encrypted (password-protected); remove the password in Excel and try again"_s
+                     : u"is an Excel 97-2003 (.xls) binary file, not an Office Open XML workbook"_s;
+        return false;
+    }
+    if (head.size() < 4) {
+        *error = file.size() == 0 ? u"is empty"_s : u"is not a workbook (the file is too short)"_s;
+        return false;
+    }
+    if (!head.startsWith("PK")) {
+        *error = u"is not a workbook (not a zip archive)"_s;
+        return false;
+    }
+    return true;
+}
+
+QString sizeText(std::int64_t bytes)
+{
+    return bytes >= (1 << 20) ? u"%1 MB"_s.arg(bytes >> 20) : u"%1 KB"_s.arg(bytes >> 10);
+}
+
+} // namespace
+
+struct ZipPackage::Private
+{
+    zip_t* archive = nullptr;
+    QHash<QString, zip_uint64_t> index; // lower-case normalised name -> entry
+    std::int64_t totalRead = 0;
+
+    ~Private()
+    {
+        if (archive)
+            zip_discard(archive);
+    }
+};
+
+ZipPackage::ZipPackage(std::unique_ptr<Private> p) : d(std::move(p)) {}
+ZipPackage::~ZipPackage() = default;
+
+std::unique_ptr<ZipPackage> ZipPackage::open(const QString& path, QString* error, const ZipLimits& limits)
+{
+    if (!checkSignature(path, error))
+        return nullptr;
+
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!archive) {
+        *error = u"is not a valid workbook (corrupt or truncated zip archive: %1)"_s.arg(zipErrorText(code));
+        return nullptr;
+    }
+    auto d = std::make_unique<Private>();
+    d->archive = archive;
+
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count > MaxEntries) {
+        *error = u"is not a valid workbook (its zip archive holds %1 entries)"_s.arg(count);
+        return nullptr;
+    }
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (name)
+            d->index.insert(normalized(QString::fromUtf8(name)).toLower(), zip_uint64_t(i));
+    }
+    std::unique_ptr<ZipPackage> package(new ZipPackage(std::move(d)));
+    package->m_limits = limits;
+    return package;
+}
+
+QString ZipPackage::normalized(const QString& partName)
+{
+    QStringList out;
+    for (const QString& segment : partName.split(u'/', Qt::SkipEmptyParts)) {
+        if (segment == u".")
+            continue;
+        if (segment == u"..") {
+            if (!out.isEmpty())
+                out.removeLast();
+            continue;
+        }
+        out.append(segment);
+    }
+    return out.join(u'/');
+}
+
+bool ZipPackage::contains(const QString& partName) const
+{
+    return d->index.contains(normalized(partName).toLower());
+}
+
+bool ZipPackage::read(const QString& partName, QByteArray* data, QString* error)
+{
+    data->clear();
+    return stream(
+        partName,
+        [&](const char* bytes, std::size_t size) {
+            if (data->size() + qint64(size) > m_limits.part) {
+                *error = u"part %1 is larger than %2 when inflated"_s.arg(partName, sizeText(m_limits.part));
+                return false;
+            }
+            data->append(bytes, qsizetype(size));
+            return true;
+        },
+        error)
+        && error->isEmpty();
+}
+
+bool ZipPackage::stream(const QString& partName, const std::function<bool(const char*, std::size_t)>& sink,
+                        QString* error, std::size_t chunkSize)
+{
+    error->clear();
+    const auto it = d->index.constFind(normalized(partName).toLower());
+    if (it == d->index.constEnd()) {
+        *error = u"part %1 is missing"_s.arg(partName);
+        return false;
+    }
+    zip_file_t* file = zip_fopen_index(d->archive, *it, 0);
+    if (!file) {
+        *error = u"part %1 cannot be read: %2"_s.arg(partName, QString::fromUtf8(zip_strerror(d->archive)));
+        return false;
+    }
+    QByteArray buffer(qsizetype(chunkSize), Qt::Uninitialized);
+    std::int64_t partRead = 0;
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+        if (n < 0) {
+            *error = u"part %1 is corrupt: %2"_s.arg(partName, QString::fromUtf8(zip_file_strerror(file)));
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        partRead += n;
+        d->totalRead += n;
+        if (partRead > m_limits.streamed) {
+            *error = u"part %1 is larger than %2 when inflated"_s.arg(partName, sizeText(m_limits.streamed));
+            ok = false;
+            break;
+        }
+        if (d->totalRead > m_limits.total) {
+            *error = u"the workbook's parts inflate to more than %1 in all"_s.arg(sizeText(m_limits.total));
+            ok = false;
+            break;
+        }
+        if (!sink(buffer.constData(), std::size_t(n)))
+            break;
+    }
+    zip_fclose(file);
+    return ok;
+}
+
+} // namespace plotvane::engine::package

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace plotvane::engine::package {
+
+/// Bounds on what reading a package may inflate, in bytes.
+struct ZipLimits
+{
+    std::int64_t part = 64ll << 20;    ///< One part read whole.
+    std::int64_t streamed = 4ll << 30; ///< One part read in chunks (a worksheet).
+    std::int64_t total = 8ll << 30;    ///< All reads of one package together.
+};
+
+/// Read-only access to the parts of an Office Open XML package (a zip archive).
+///
+/// The archive is opened read-only and never written. Every read is bounded: a part may inflate to
+/// at most partLimit() bytes, and all reads of one package together to at most totalLimit() bytes,
+/// so a zip bomb fails with an error instead of exhausting memory.
+class ZipPackage
+{
+public:
+    using Limits = ZipLimits;
+
+    ~ZipPackage();
+    ZipPackage(const ZipPackage&) = delete;
+    ZipPackage& operator=(const ZipPackage&) = delete;
+
+    /// Opens the archive at \a path. Returns nullptr and sets \a error (without the file name,
+    /// which the caller adds) when the file cannot be read or is not a zip archive.
+    static std::unique_ptr<ZipPackage> open(const QString& path, QString* error, const ZipLimits& limits = ZipLimits());
+
+    /// Returns true if the package has a part named \a partName ("/xl/workbook.xml" or without the
+    /// leading slash). Part names compare case-insensitively, as the package format requires.
+    bool contains(const QString& partName) const;
+
+    /// Reads the part \a partName whole. Returns false and sets \a error when it is missing,
+    /// corrupt, or inflates to more than the part limit.
+    bool read(const QString& partName, QByteArray* data, QString* error);
+
+    /// Reads the part \a partName in chunks of at most \a chunkSize bytes and hands each to
+    /// \a sink, which returns false to stop early (not an error). Returns false and sets \a error
+    /// when the part is missing or corrupt or exceeds the streamed limit.
+    bool stream(const QString& partName, const std::function<bool(const char*, std::size_t)>& sink,
+                QString* error, std::size_t chunkSize = 256 * 1024);
+
+    const Limits& limits() const { return m_limits; }
+
+    /// Returns the normalised form of a part name: no leading slash, "." and ".." resolved.
+    static QString normalized(const QString& partName);
+
+private:
+    struct Private;
+    explicit ZipPackage(std::unique_ptr<Private> d);
+    std::unique_ptr<Private> d;
+    Limits m_limits;
+};
+
+} // namespace plotvane::engine::package

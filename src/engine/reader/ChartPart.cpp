@@ -1,0 +1,962 @@
+#include "engine/reader/ChartPart.h"
+
+#include "engine/model/ColorTransform.h"
+#include "engine/package/Xml.h"
+#include "engine/package/ZipPackage.h"
+
+#include <QHash>
+
+#include <cctype>
+#include <cmath>
+#include <charconv>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace plotvane::engine::reader {
+
+using namespace plotvane::engine::model;
+using namespace plotvane::engine::package;
+
+
+namespace {
+
+// The number a cached point holds, or nothing when its text is not a number. Plain decimal
+// text, as caches almost always hold, is read directly; anything else goes through QString.
+std::optional<double> cachedNumber(const QString& value)
+{
+    char plain[64];
+    const qsizetype n = value.size();
+    bool simple = n > 0 && n < qsizetype(sizeof plain);
+    for (qsizetype i = 0; simple && i < n; ++i) {
+        const char16_t c = value[i].unicode();
+        simple = (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'e' || c == u'E';
+        plain[i] = char(c);
+    }
+    // Digits at both ends keep to the forms QString reads alike ("-.5", "1." and "e3" go there).
+    const qsizetype first = simple && plain[0] == '-' ? 1 : 0;
+    simple = simple && first < n && std::isdigit(uchar(plain[first])) && std::isdigit(uchar(plain[n - 1]));
+    if (simple) {
+        double v = 0;
+        const auto [end, error] = std::from_chars(plain, plain + n, v);
+        if (error == std::errc() && end == plain + n)
+            return v;
+    }
+    bool ok = false;
+    const double v = value.toDouble(&ok);
+    if (ok)
+        return v;
+    return std::nullopt;
+}
+
+using xml::child;
+using xml::is;
+
+class ChartReader
+{
+public:
+    explicit ChartReader(const Theme& theme) : m_theme(theme) {}
+
+    // <c:chartSpace>
+    void chartSpace(const pugi::xml_node& n, Chart* c)
+    {
+        c->theme = m_theme;
+        c->roundedCorners = xml::valBool(n, "roundedCorners", true);
+        // <c:style>, or <c14:style> whose values are the same styles plus 100.
+        c->style = xml::valInt(n, "style", 2);
+        if (c->style > 100)
+            c->style -= 100;
+        c->chartArea = spPr(child(n, "spPr"));
+        c->textStyle = txPr(child(n, "txPr"));
+        chart(child(n, "chart"), c);
+        c->userShapes = bool(child(n, "userShapes"));
+    }
+
+private:
+    // <c:chart>
+    void chart(const pugi::xml_node& n, Chart* c)
+    {
+        c->title = title(child(n, "title"));
+        c->autoTitleDeleted = xml::valBool(n, "autoTitleDeleted", false);
+        plotArea(child(n, "plotArea"), c);
+        view3D(child(n, "view3D"), c);
+        c->legend = legend(child(n, "legend"));
+        c->plotVisibleOnly = xml::valBool(n, "plotVisOnly", true);
+        c->dispBlanksAs = xml::val(n, "dispBlanksAs", u"gap"_s);
+    }
+
+    // <c:view3D>: <c:rotX>, <c:rotY>. A 3-D pie is tilted by rotX and turned by rotY, which
+    // stands in for its first slice angle.
+    static void view3D(const pugi::xml_node& n, Chart* c)
+    {
+        for (ChartGroup& g : c->groups) {
+            if (g.type != ChartType::Pie3D)
+                continue;
+            g.rotX = std::clamp(xml::valInt(n, "rotX", 30), 0, 90);
+            g.firstSliceAng = ((xml::valInt(n, "rotY", g.firstSliceAng) % 360) + 360) % 360;
+        }
+    }
+
+    // <c:plotArea>
+    void plotArea(const pugi::xml_node& n, Chart* c)
+    {
+        xml::forEachChild(n, [&](const pugi::xml_node& e) {
+            const QString name = QString::fromUtf8(xml::localName(e.name()));
+            if (name == u"catAx" || name == u"valAx" || name == u"dateAx" || name == u"serAx")
+                c->axes.append(axis(e, name));
+            else if (name == u"spPr")
+                c->plotArea = spPr(e);
+            else if (name == u"layout")
+                c->plotLayout = layout(e);
+            else if (name == u"dTable")
+                c->dataTable = true;
+            else if (const std::optional<ChartType> type = chartType(name))
+                c->groups.append(group(e, *type));
+        });
+    }
+
+    static std::optional<ChartType> chartType(const QString& name)
+    {
+        static const QHash<QString, ChartType> types = {
+            {u"areaChart"_s, ChartType::Area},       {u"area3DChart"_s, ChartType::Area3D},
+            {u"barChart"_s, ChartType::Bar},         {u"bar3DChart"_s, ChartType::Bar3D},
+            {u"bubbleChart"_s, ChartType::Bubble},   {u"doughnutChart"_s, ChartType::Doughnut},
+            {u"lineChart"_s, ChartType::Line},       {u"line3DChart"_s, ChartType::Line3D},
+            {u"ofPieChart"_s, ChartType::OfPie},     {u"pieChart"_s, ChartType::Pie},
+            {u"pie3DChart"_s, ChartType::Pie3D},     {u"radarChart"_s, ChartType::Radar},
+            {u"scatterChart"_s, ChartType::Scatter}, {u"stockChart"_s, ChartType::Stock},
+            {u"surfaceChart"_s, ChartType::Surface}, {u"surface3DChart"_s, ChartType::Surface3D},
+        };
+        const auto it = types.constFind(name);
+        return it == types.constEnd() ? std::nullopt : std::optional<ChartType>(*it);
+    }
+
+    // <c:barChart>, <c:lineChart>, ...: the elements all chart groups share, plus their own.
+    ChartGroup group(const pugi::xml_node& n, ChartType type)
+    {
+        ChartGroup g;
+        g.type = type;
+        g.barDir = xml::val(n, "barDir") == u"bar" ? BarDir::Bar : BarDir::Col;
+        g.grouping = grouping(xml::val(n, "grouping", type == ChartType::Bar || type == ChartType::Bar3D
+                                                          ? u"clustered"_s
+                                                          : u"standard"_s));
+        g.varyColors = xml::valBool(n, "varyColors", false);
+        g.markers = xml::valBool(n, "marker", type == ChartType::Line);
+        g.hiLowLines = bool(child(n, "hiLowLines"));
+        g.dataLabels = dLbls(child(n, "dLbls"));
+        g.labels = labelSettings(child(n, "dLbls"), DataLabels());
+        g.upDownBars = bool(child(n, "upDownBars"));
+        if (const pugi::xml_node bars = child(n, "upDownBars")) {
+            g.upDown.gapWidth = std::clamp(xml::valInt(bars, "gapWidth", 150), 0, 500);
+            g.upDown.up = spPr(child(child(bars, "upBars"), "spPr"));
+            g.upDown.down = spPr(child(child(bars, "downBars"), "spPr"));
+        }
+        g.hiLowLineStyle = spPr(child(child(n, "hiLowLines"), "spPr"));
+        g.dropLines = bool(child(n, "dropLines"));
+        g.barSeriesLines = (type == ChartType::Bar || type == ChartType::Bar3D) && child(n, "serLines");
+        g.dropLineStyle = spPr(child(child(n, "dropLines"), "spPr"));
+        g.wireframe = xml::valBool(n, "wireframe", false);
+        xml::forEachChild(child(n, "bandFmts"), [&](const pugi::xml_node& band) {
+            if (is(band, "bandFmt"))
+                g.bandFormats.insert(xml::valInt(band, "idx", -1), spPr(child(band, "spPr")));
+        });
+        if (type == ChartType::OfPie)
+            g.ofPie = ofPie(n);
+        g.gapWidth = xml::valInt(n, "gapWidth", 150);
+        g.overlap = xml::valInt(n, "overlap", 0);
+        g.firstSliceAng = xml::valInt(n, "firstSliceAng", 0);
+        g.holeSize = xml::valInt(n, "holeSize", 50);
+        g.bubbleScale = std::clamp(xml::valInt(n, "bubbleScale", 100), 0, 300);
+        g.bubbleSizeIsWidth = xml::val(n, "sizeRepresents", u"area"_s) == u"w";
+        g.scatterStyle = scatterStyle(xml::val(n, "scatterStyle", u"marker"_s));
+        const QString radar = xml::val(n, "radarStyle", u"marker"_s);
+        g.radarStyle = radar == u"filled" ? RadarStyle::Filled
+                       : radar == u"standard" ? RadarStyle::Standard
+                                               : RadarStyle::Marker;
+        xml::forEachChild(n, [&](const pugi::xml_node& e) {
+            if (is(e, "ser"))
+                g.series.append(ser(e, type, g.labels));
+            else if (is(e, "axId"))
+                g.axisIds.append(xml::attr(e, "val").as_int(0));
+        });
+        return g;
+    }
+
+    // <c:ofPieType>, <c:splitType>, <c:splitPos>, <c:custSplit>, <c:secondPieSize>, <c:serLines>
+    OfPie ofPie(const pugi::xml_node& n)
+    {
+        OfPie o;
+        o.type = xml::val(n, "ofPieType", u"pie"_s) == u"bar" ? OfPieType::Bar : OfPieType::Pie;
+        static const QHash<QString, SplitType> splits = {
+            {u"auto"_s, SplitType::Auto}, {u"cust"_s, SplitType::Cust}, {u"percent"_s, SplitType::Percent},
+            {u"pos"_s, SplitType::Pos},   {u"val"_s, SplitType::Val},
+        };
+        o.split = splits.value(xml::val(n, "splitType", u"auto"_s), SplitType::Auto);
+        if (const pugi::xml_node pos = child(n, "splitPos"))
+            o.splitPos = xml::attr(pos, "val").as_double(0);
+        xml::forEachChild(child(n, "custSplit"), [&](const pugi::xml_node& p) {
+            if (is(p, "secondPiePt"))
+                o.custSplit.append(xml::attr(p, "val").as_int(-1));
+        });
+        o.secondPieSize = std::clamp(xml::valInt(n, "secondPieSize", 75), 5, 200);
+        o.serLines = bool(child(n, "serLines"));
+        o.serLineStyle = spPr(child(child(n, "serLines"), "spPr"));
+        return o;
+    }
+
+    static Grouping grouping(const QString& v)
+    {
+        if (v == u"stacked")
+            return Grouping::Stacked;
+        if (v == u"percentStacked")
+            return Grouping::PercentStacked;
+        if (v == u"clustered")
+            return Grouping::Clustered;
+        return Grouping::Standard;
+    }
+
+    static ScatterStyle scatterStyle(const QString& v)
+    {
+        static const QHash<QString, ScatterStyle> styles = {
+            {u"none"_s, ScatterStyle::None},     {u"line"_s, ScatterStyle::Line},
+            {u"lineMarker"_s, ScatterStyle::LineMarker}, {u"marker"_s, ScatterStyle::Marker},
+            {u"smooth"_s, ScatterStyle::Smooth}, {u"smoothMarker"_s, ScatterStyle::SmoothMarker},
+        };
+        return styles.value(v, ScatterStyle::Marker);
+    }
+
+    // <c:ser>
+    Series ser(const pugi::xml_node& n, ChartType type, const DataLabels& groupLabels)
+    {
+        Series s;
+        s.index = xml::valInt(n, "idx", 0);
+        s.order = xml::valInt(n, "order", s.index);
+        s.name = tx(child(n, "tx"));
+        s.style = spPr(child(n, "spPr"));
+        // <c:dPt><c:idx/><c:spPr/>
+        xml::forEachChild(n, [&](const pugi::xml_node& point) {
+            if (!is(point, "dPt"))
+                return;
+            const int idx = xml::valInt(point, "idx", -1);
+            s.pointStyles.insert(idx, spPr(child(point, "spPr")));
+            if (const pugi::xml_node m = child(point, "marker")) {
+                PointMarker own;
+                own.symbol = marker(m);
+                if (child(m, "size"))
+                    own.size = std::clamp(xml::valInt(m, "size", 5), 2, 72);
+                if (child(m, "spPr"))
+                    own.style = spPr(child(m, "spPr"));
+                s.pointMarkers.insert(idx, own);
+            }
+            if (child(point, "explosion"))
+                s.pointExplosions.insert(idx, std::clamp(xml::valInt(point, "explosion", 0), 0, 400));
+        });
+        s.marker = marker(child(n, "marker"));
+        if (const pugi::xml_node m = child(n, "marker")) {
+            if (child(m, "size"))
+                s.markerSize = std::clamp(xml::valInt(m, "size", 5), 2, 72);
+            s.markerStyle = spPr(child(m, "spPr"));
+        }
+        s.smooth = xml::valBool(n, "smooth", false);
+        s.explosion = std::clamp(xml::valInt(n, "explosion", 0), 0, 400);
+        s.dataLabels = dLbls(child(n, "dLbls"));
+        s.labels = labelSettings(child(n, "dLbls"), groupLabels);
+        xml::forEachChild(n, [&](const pugi::xml_node& e) {
+            if (is(e, "trendline"))
+                s.trendlines.append(trendline(e));
+            else if (is(e, "errBars") && s.errorBars.size() < 2)
+                s.errorBars.append(errBars(e));
+        });
+        xml::forEachChild(child(n, "dLbls"), [&](const pugi::xml_node& point) {
+            if (is(point, "dLbl"))
+                s.pointLabels.insert(xml::valInt(point, "idx", -1), dLbl(point, s.labels));
+        });
+        const bool xy = type == ChartType::Scatter || type == ChartType::Bubble;
+        s.categories = dataSource(child(n, xy ? "xVal" : "cat"), &s.categoryLevels);
+        s.values = dataSource(child(n, xy ? "yVal" : "val"));
+        s.bubbleSizes = dataSource(child(n, "bubbleSize"));
+        return s;
+    }
+
+    // <c:trendline>
+    Trendline trendline(const pugi::xml_node& n)
+    {
+        static const QHash<QString, TrendlineType> types = {
+            {u"exp"_s, TrendlineType::Exp},   {u"linear"_s, TrendlineType::Linear},
+            {u"log"_s, TrendlineType::Log},   {u"movingAvg"_s, TrendlineType::MovingAvg},
+            {u"poly"_s, TrendlineType::Poly}, {u"power"_s, TrendlineType::Power},
+        };
+        Trendline t;
+        t.name = xml::text(child(n, "name"));
+        t.style = spPr(child(n, "spPr"));
+        t.dash = prstDash(child(n, "spPr"));
+        const pugi::xml_node line = child(child(n, "spPr"), "ln");
+        t.headEnd = xml::str(xml::attr(child(line, "headEnd"), "type"));
+        t.tailEnd = xml::str(xml::attr(child(line, "tailEnd"), "type"));
+        for (QString* end : {&t.headEnd, &t.tailEnd})
+            if (*end == u"none")
+                end->clear();
+        t.type = types.value(xml::val(n, "trendlineType", u"linear"_s), TrendlineType::Linear);
+        t.order = std::clamp(xml::valInt(n, "order", 2), 2, 6);
+        t.period = std::clamp(xml::valInt(n, "period", 2), 2, 255);
+        auto length = [](double v) { return std::isfinite(v) && v > 0 ? v : 0.0; };
+        t.forward = length(xml::valDouble(n, "forward", 0));
+        t.backward = length(xml::valDouble(n, "backward", 0));
+        if (const pugi::xml_node i = child(n, "intercept"); i && std::isfinite(xml::attr(i, "val").as_double(0)))
+            t.intercept = xml::attr(i, "val").as_double(0);
+        t.dispRSqr = xml::valBool(n, "dispRSqr", false);
+        t.dispEq = xml::valBool(n, "dispEq", false);
+        if (const pugi::xml_node l = child(n, "trendlineLbl")) {
+            if (const pugi::xml_node f = child(l, "numFmt"))
+                t.label.formatCode = xml::str(xml::attr(f, "formatCode"));
+            const pugi::xml_node manual = child(child(l, "layout"), "manualLayout");
+            if (child(manual, "x") || child(manual, "y"))
+                t.label.manualPosition = QPointF(xml::valDouble(manual, "x", 0), xml::valDouble(manual, "y", 0));
+            t.label.textStyle = txPr(child(l, "txPr"));
+            t.label.style = spPr(child(l, "spPr"));
+        }
+        return t;
+    }
+
+    // <c:errBars>
+    ErrorBars errBars(const pugi::xml_node& n)
+    {
+        static const QHash<QString, ErrValType> valueTypes = {
+            {u"cust"_s, ErrValType::Cust},     {u"fixedVal"_s, ErrValType::FixedVal},
+            {u"percentage"_s, ErrValType::Percentage}, {u"stdDev"_s, ErrValType::StdDev},
+            {u"stdErr"_s, ErrValType::StdErr},
+        };
+        ErrorBars b;
+        if (child(n, "errDir"))
+            b.errDir = xml::val(n, "errDir") == u"x" ? ErrDir::X : ErrDir::Y;
+        const QString type = xml::val(n, "errBarType", u"both"_s);
+        b.errBarType = type == u"minus" ? ErrBarType::Minus : type == u"plus" ? ErrBarType::Plus : ErrBarType::Both;
+        b.errValType = valueTypes.value(xml::val(n, "errValType", u"fixedVal"_s), ErrValType::FixedVal);
+        b.noEndCap = xml::valBool(n, "noEndCap", false);
+        b.plus = dataSource(child(n, "plus"));
+        b.minus = dataSource(child(n, "minus"));
+        b.val = xml::valDouble(n, "val", 0);
+        if (!std::isfinite(b.val))
+            b.val = 0;
+        b.style = spPr(child(n, "spPr"));
+        b.dash = prstDash(child(n, "spPr"));
+        return b;
+    }
+
+    // <c:spPr><a:ln><a:prstDash val>
+    static QString prstDash(const pugi::xml_node& spPr)
+    {
+        return xml::val(child(spPr, "ln"), "prstDash");
+    }
+
+    // <c:dLbls>: whether the labels show anything (<c:showVal>, <c:showCatName>, ...), for the
+    // whole set or for single points (<c:dLbl>).
+    static bool dLbls(const pugi::xml_node& n)
+    {
+        if (!n || xml::valBool(n, "delete", false))
+            return false;
+        auto shows = [](const pugi::xml_node& e) {
+            for (const char* flag : {"showVal", "showCatName", "showSerName", "showPercent", "showBubbleSize"})
+                if (xml::valBool(e, flag, false))
+                    return true;
+            return false;
+        };
+        bool any = shows(n);
+        xml::forEachChild(n, [&](const pugi::xml_node& point) {
+            if (is(point, "dLbl") && !xml::valBool(point, "delete", false))
+                any = any || shows(point);
+        });
+        return any;
+    }
+
+    // <c:dLbls>: <c:numFmt>, <c:txPr>, <c:dLblPos>, <c:showVal>, <c:showCatName>,
+    // <c:showSerName>, <c:showPercent>, <c:separator>; unset parts keep \a base's.
+    DataLabels labelSettings(const pugi::xml_node& n, const DataLabels& base)
+    {
+        if (!n)
+            return base;
+        DataLabels l = base;
+        if (xml::valBool(n, "delete", false))
+            return DataLabels();
+        l.showVal = xml::valBool(n, "showVal", l.showVal);
+        l.showPercent = xml::valBool(n, "showPercent", l.showPercent);
+        l.showCatName = xml::valBool(n, "showCatName", l.showCatName);
+        l.showSerName = xml::valBool(n, "showSerName", l.showSerName);
+        l.showBubbleSize = xml::valBool(n, "showBubbleSize", l.showBubbleSize);
+        l.showLegendKey = xml::valBool(n, "showLegendKey", l.showLegendKey);
+        l.position = xml::val(n, "dLblPos", l.position);
+        if (const pugi::xml_node f = child(n, "numFmt")) {
+            l.formatCode = xml::str(xml::attr(f, "formatCode"));
+            l.sourceLinked = xml::attr(f, "sourceLinked").as_bool(false);
+        }
+        if (const pugi::xml_node sep = child(n, "separator"))
+            l.separator = xml::text(sep);
+        if (const pugi::xml_node t = child(n, "txPr")) {
+            l.textStyle = txPr(t);
+            const double rot = xml::attr(child(t, "bodyPr"), "rot").as_double(0) / 60000.0;
+            l.rotation = std::isfinite(rot) ? std::clamp(rot, -90.0, 90.0) : 0.0;
+        }
+        if (const pugi::xml_node shape = child(n, "spPr"))
+            l.shape = spPr(shape);
+        return l;
+    }
+
+    // <c:dLbl>: a single point's label, <c:delete/> or the settings of <c:dLbls> that it changes
+    // from \a base, its own text (<c:tx>) and its place (<c:layout>).
+    DataLabels dLbl(const pugi::xml_node& n, const DataLabels& base)
+    {
+        DataLabels l = labelSettings(n, base);
+        if (xml::valBool(n, "delete", false))
+            return l;
+        l.text.clear();
+        l.layout = layout(child(n, "layout"));
+        const pugi::xml_node text = child(n, "tx");
+        if (const pugi::xml_node rich = child(text, "rich")) {
+            l.text = richText(rich);
+            TextStyle own = l.textStyle;
+            mergeRunProperties(child(child(child(rich, "p"), "pPr"), "defRPr"), &own);
+            mergeRunProperties(child(child(child(rich, "p"), "r"), "rPr"), &own);
+            l.textStyle = own;
+        } else if (text) {
+            l.text = tx(text).text.join(u' ');
+        }
+        return l;
+    }
+
+    // <c:marker><c:symbol val>
+    static MarkerSymbol marker(const pugi::xml_node& n)
+    {
+        static const QHash<QString, MarkerSymbol> symbols = {
+            {u"circle"_s, MarkerSymbol::Circle},     {u"dash"_s, MarkerSymbol::Dash},
+            {u"diamond"_s, MarkerSymbol::Diamond},   {u"dot"_s, MarkerSymbol::Dot},
+            {u"none"_s, MarkerSymbol::None},         {u"picture"_s, MarkerSymbol::Picture},
+            {u"plus"_s, MarkerSymbol::Plus},         {u"square"_s, MarkerSymbol::Square},
+            {u"star"_s, MarkerSymbol::Star},         {u"triangle"_s, MarkerSymbol::Triangle},
+            {u"x"_s, MarkerSymbol::X},
+        };
+        return n ? symbols.value(xml::val(n, "symbol"), MarkerSymbol::Auto) : MarkerSymbol::Auto;
+    }
+
+    // <c:tx>: <c:strRef> or <c:v>
+    DataSource tx(const pugi::xml_node& n)
+    {
+        if (const pugi::xml_node v = child(n, "v")) {
+            DataSource d;
+            d.hasCache = true;
+            d.pointCount = 1;
+            d.text.append(xml::stringText(v));
+            return d;
+        }
+        return dataSource(n);
+    }
+
+    // <c:cat>, <c:val>, ...: one of <c:numRef>, <c:strRef>, <c:multiLvlStrRef>, <c:numLit>,
+    // <c:strLit>. The outer levels of a <c:multiLvlStrRef> go to \a levels, if given.
+    DataSource dataSource(const pugi::xml_node& n, QList<QStringList>* levels = nullptr)
+    {
+        DataSource d;
+        xml::forEachChild(n, [&](const pugi::xml_node& ref) {
+            const bool numeric = is(ref, "numRef") || is(ref, "numLit");
+            if (is(ref, "numRef") || is(ref, "strRef") || is(ref, "multiLvlStrRef")) {
+                d.formula = xml::text(child(ref, "f")).trimmed();
+                d.numeric = numeric;
+                if (is(ref, "multiLvlStrRef")) {
+                    multiLevelCache(child(ref, "multiLvlStrCache"), &d, levels);
+                } else if (const pugi::xml_node cache = child(ref, numeric ? "numCache" : "strCache")) {
+                    pointCache(cache, numeric, &d);
+                }
+            } else if (is(ref, "numLit") || is(ref, "strLit")) {
+                d.numeric = numeric;
+                pointCache(ref, numeric, &d);
+            }
+        });
+        return d;
+    }
+
+    // <c:multiLvlStrCache><c:ptCount/><c:lvl>...: the first level gives the point texts, the
+    // others the groups around them.
+    static void multiLevelCache(const pugi::xml_node& n, DataSource* d, QList<QStringList>* levels)
+    {
+        if (!n)
+            return;
+        const int claimed = xml::valInt(n, "ptCount", 0);
+        xml::forEachChild(n, [&](const pugi::xml_node& lvl) {
+            if (!is(lvl, "lvl"))
+                return;
+            if (!d->hasCache) {
+                pointCache(lvl, false, d);
+                d->pointCount = std::max(d->pointCount, std::min(claimed, d->pointCount + 100000));
+                d->text.resize(d->pointCount);
+                d->numbers.resize(d->pointCount);
+                return;
+            }
+            if (!levels)
+                return;
+            QStringList level(d->pointCount);
+            xml::forEachChild(lvl, [&](const pugi::xml_node& pt) {
+                const int idx = xml::attr(pt, "idx").as_int(-1);
+                if (is(pt, "pt") && idx >= 0 && idx < d->pointCount)
+                    level[idx] = xml::text(child(pt, "v"));
+            });
+            levels->append(level);
+        });
+    }
+
+    // <c:numCache>, <c:strCache>, <c:lvl>, or a literal: <c:formatCode>, <c:ptCount>, <c:pt idx><c:v>
+    static void pointCache(const pugi::xml_node& n, bool numeric, DataSource* d)
+    {
+        d->hasCache = true;
+        d->formatCode = xml::text(child(n, "formatCode"));
+        int count = xml::valInt(n, "ptCount", 0);
+        QList<std::pair<int, QString>> points;
+        xml::forEachChild(n, [&](const pugi::xml_node& pt) {
+            if (is(pt, "pt"))
+                points.append({xml::attr(pt, "idx").as_int(-1), xml::stringText(child(pt, "v"))});
+        });
+        for (const auto& p : points)
+            count = std::max(count, p.first + 1);
+        // A cache claims its own size; never trust it beyond the number of points it holds by much.
+        count = std::clamp(count, 0, int(points.size()) + 100000);
+        d->pointCount = count;
+        d->text = QStringList(count, QString());
+        d->numbers = QList<std::optional<double>>(count);
+        for (const auto& [idx, value] : points) {
+            if (idx < 0 || idx >= count)
+                continue;
+            d->text[idx] = value;
+            if (numeric)
+                d->numbers[idx] = cachedNumber(value);
+        }
+    }
+
+    // <c:title>: <c:tx><c:rich> or <c:tx><c:strRef>, <c:overlay>, <c:txPr>
+    Title title(const pugi::xml_node& n)
+    {
+        Title t;
+        if (!n)
+            return t;
+        t.present = true;
+        t.overlay = xml::valBool(n, "overlay", false);
+        t.layout = layout(child(n, "layout"));
+        t.shape = spPr(child(n, "spPr"));
+        const pugi::xml_node text = child(n, "tx");
+        if (const pugi::xml_node rich = child(text, "rich")) {
+            t.text = richText(rich);
+            t.textStyle = txPr(rich);
+            const pugi::xml_node firstRun = child(child(rich, "p"), "r");
+            mergeRunProperties(child(firstRun, "rPr"), &t.textStyle);
+        } else if (text) {
+            t.text = tx(text).text.join(u' ');
+            t.textStyle = txPr(child(n, "txPr"));
+        } else {
+            t.textStyle = txPr(child(n, "txPr"));
+        }
+        return t;
+    }
+
+    // <c:rich>: paragraphs <a:p> of runs <a:r><a:t> and fields <a:fld><a:t>
+    static QString richText(const pugi::xml_node& rich)
+    {
+        QStringList paragraphs;
+        xml::forEachChild(rich, [&](const pugi::xml_node& p) {
+            if (!is(p, "p"))
+                return;
+            QString line;
+            xml::forEachChild(p, [&](const pugi::xml_node& r) {
+                if (is(r, "r") || is(r, "fld"))
+                    line += xml::text(child(r, "t"));
+            });
+            paragraphs.append(line);
+        });
+        return paragraphs.join(u'\n');
+    }
+
+    // <c:layout><c:manualLayout>: <c:layoutTarget>, <c:xMode>, <c:yMode>, <c:wMode>, <c:hMode>,
+    // <c:x>, <c:y>, <c:w>, <c:h>
+    static ManualLayout layout(const pugi::xml_node& n)
+    {
+        ManualLayout l;
+        const pugi::xml_node m = child(n, "manualLayout");
+        if (!m)
+            return l;
+        l.present = true;
+        l.inner = xml::val(m, "layoutTarget", u"outer"_s) == u"inner";
+        l.xEdge = xml::val(m, "xMode") == u"edge";
+        l.yEdge = xml::val(m, "yMode") == u"edge";
+        l.wEdge = xml::val(m, "wMode") == u"edge";
+        l.hEdge = xml::val(m, "hMode") == u"edge";
+        // Fractions of the chart; anything far outside it is damage, not layout.
+        auto fraction = [&](const char* name) -> std::optional<double> {
+            const pugi::xml_node v = child(m, name);
+            const double f = xml::attr(v, "val").as_double(std::nan(""));
+            return v && std::isfinite(f) ? std::optional<double>(std::clamp(f, -2.0, 2.0)) : std::nullopt;
+        };
+        l.x = fraction("x");
+        l.y = fraction("y");
+        l.w = fraction("w");
+        l.h = fraction("h");
+        return l;
+    }
+
+    // <c:legend>
+    Legend legend(const pugi::xml_node& n)
+    {
+        Legend l;
+        if (!n)
+            return l;
+        l.present = true;
+        static const QHash<QString, LegendPos> positions = {
+            {u"b"_s, LegendPos::B}, {u"tr"_s, LegendPos::Tr}, {u"l"_s, LegendPos::L},
+            {u"r"_s, LegendPos::R}, {u"t"_s, LegendPos::T},
+        };
+        l.pos = positions.value(xml::val(n, "legendPos", u"r"_s), LegendPos::R);
+        l.overlay = xml::valBool(n, "overlay", false);
+        l.textStyle = txPr(child(n, "txPr"));
+        l.shape = spPr(child(n, "spPr"));
+        l.layout = layout(child(n, "layout"));
+        // <c:legendEntry><c:idx/><c:delete/>
+        xml::forEachChild(n, [&](const pugi::xml_node& e) {
+            if (is(e, "legendEntry") && xml::valBool(e, "delete", false))
+                l.deletedEntries.append(xml::valInt(e, "idx", -1));
+        });
+        return l;
+    }
+
+    // <c:catAx>, <c:valAx>, <c:dateAx>, <c:serAx>
+    Axis axis(const pugi::xml_node& n, const QString& name)
+    {
+        Axis a;
+        a.kind = name == u"catAx" ? Axis::Kind::Cat
+                 : name == u"dateAx" ? Axis::Kind::Date
+                 : name == u"serAx" ? Axis::Kind::Ser
+                                    : Axis::Kind::Val;
+        a.id = xml::valInt(n, "axId", 0);
+        a.crossAx = xml::valInt(n, "crossAx", 0);
+        a.deleted = xml::valBool(n, "delete", false);
+        static const QHash<QString, AxPos> positions = {
+            {u"b"_s, AxPos::B}, {u"l"_s, AxPos::L}, {u"r"_s, AxPos::R}, {u"t"_s, AxPos::T}};
+        a.pos = positions.value(xml::val(n, "axPos", u"b"_s), AxPos::B);
+        scaling(child(n, "scaling"), &a);
+        if (const pugi::xml_node u = child(n, "majorUnit"))
+            a.majorUnit = xml::attr(u, "val").as_double(0);
+        if (a.majorUnit && *a.majorUnit <= 0)
+            a.majorUnit.reset();
+        const pugi::xml_node numFmt = child(n, "numFmt");
+        a.formatCode = xml::str(xml::attr(numFmt, "formatCode"));
+        a.sourceLinked = !numFmt || xml::attr(numFmt, "sourceLinked").as_bool(false);
+        a.majorGridlines = bool(child(n, "majorGridlines"));
+        a.gridlines = spPr(child(child(n, "majorGridlines"), "spPr"));
+        a.minorGridlines = bool(child(n, "minorGridlines"));
+        static const QHash<QString, TickLblPos> labelPositions = {{u"high"_s, TickLblPos::High},
+                                                                  {u"low"_s, TickLblPos::Low},
+                                                                  {u"nextTo"_s, TickLblPos::NextTo},
+                                                                  {u"none"_s, TickLblPos::None}};
+        a.tickLblPos = labelPositions.value(xml::val(n, "tickLblPos", u"nextTo"_s), TickLblPos::NextTo);
+        const QString crosses = xml::val(n, "crosses", u"autoZero"_s);
+        a.crosses = crosses == u"max" ? Crosses::Max : crosses == u"min" ? Crosses::Min : Crosses::AutoZero;
+        if (const pugi::xml_node at = child(n, "crossesAt"))
+            a.crossesAt = xml::attr(at, "val").as_double(0);
+        a.crossBetween = xml::val(n, "crossBetween", u"between"_s) == u"between";
+        const Title t = title(child(n, "title"));
+        a.title = t.present && t.text.isEmpty() ? u"Axis Title"_s : t.text;
+        a.titleStyle = t.textStyle;
+        a.titleShape = t.shape;
+        a.textStyle = txPr(child(n, "txPr"));
+        a.line = spPr(child(n, "spPr"));
+        a.noMultiLvlLbl = xml::valBool(n, "noMultiLvlLbl", false);
+        a.majorTickMark = tickMark(child(n, "majorTickMark"), TickMark::Out);
+        a.minorTickMark = tickMark(child(n, "minorTickMark"), TickMark::None);
+        if (const pugi::xml_node u = child(n, "minorUnit"); u && xml::attr(u, "val").as_double(0) > 0)
+            a.minorUnit = xml::attr(u, "val").as_double(0);
+        a.minorGridlineStyle = spPr(child(child(n, "minorGridlines"), "spPr"));
+        displayUnits(child(n, "dispUnits"), &a);
+        a.baseTimeUnit = xml::val(n, "baseTimeUnit");
+        a.majorTimeUnit = xml::val(n, "majorTimeUnit");
+        return a;
+    }
+
+    // <c:majorTickMark val>, <c:minorTickMark val>: an element without a value crosses the axis;
+    // an axis without the element has Excel's usual marks, \a absent.
+    static TickMark tickMark(const pugi::xml_node& n, TickMark absent)
+    {
+        if (!n)
+            return absent;
+        const QString v = xml::str(xml::attr(n, "val"));
+        return v == u"none" ? TickMark::None : v == u"in" ? TickMark::In : v == u"out" ? TickMark::Out : TickMark::Cross;
+    }
+
+    // <c:dispUnits><c:builtInUnit/>|<c:custUnit/><c:dispUnitsLbl><c:tx/><c:txPr/></c:dispUnitsLbl>
+    void displayUnits(const pugi::xml_node& n, Axis* a)
+    {
+        if (!n)
+            return;
+        static const QHash<QString, std::pair<double, QString>> units = {
+            {u"hundreds"_s, {1e2, u"Hundreds"_s}},
+            {u"thousands"_s, {1e3, u"Thousands"_s}},
+            {u"tenThousands"_s, {1e4, u"Ten Thousands"_s}},
+            {u"hundredThousands"_s, {1e5, u"Hundred Thousands"_s}},
+            {u"millions"_s, {1e6, u"Millions"_s}},
+            {u"tenMillions"_s, {1e7, u"Ten Millions"_s}},
+            {u"hundredMillions"_s, {1e8, u"Hundred Millions"_s}},
+            {u"billions"_s, {1e9, u"Billions"_s}},
+            {u"trillions"_s, {1e12, u"Trillions"_s}},
+        };
+        if (const pugi::xml_node custom = child(n, "custUnit")) {
+            a->displayUnit = xml::attr(custom, "val").as_double(0);
+        } else if (child(n, "builtInUnit")) {
+            // The schema's default unit is thousands.
+            const auto unit = units.value(xml::val(n, "builtInUnit", u"thousands"_s), {0, QString()});
+            a->displayUnit = unit.first;
+            a->displayUnitText = unit.second;
+        }
+        if (!(a->displayUnit > 0) || !std::isfinite(a->displayUnit))
+            a->displayUnit = 0;
+        const pugi::xml_node label = child(n, "dispUnitsLbl");
+        if (!label || !a->displayUnit)
+            return;
+        a->displayUnitLabel = true;
+        const Title t = title(label);
+        if (!t.text.isEmpty())
+            a->displayUnitText = t.text;
+        a->displayUnitStyle = t.textStyle;
+    }
+
+    // <c:scaling><c:orientation/><c:logBase/><c:max/><c:min/>
+    static void scaling(const pugi::xml_node& n, Axis* a)
+    {
+        a->orientation = xml::val(n, "orientation") == u"maxMin" ? Orientation::MaxMin : Orientation::MinMax;
+        a->logBase = xml::valDouble(n, "logBase", 0);
+        if (a->logBase < 2 || a->logBase > 1000)
+            a->logBase = 0;
+        if (const pugi::xml_node m = child(n, "max"))
+            a->max = xml::attr(m, "val").as_double(0);
+        if (const pugi::xml_node m = child(n, "min"))
+            a->min = xml::attr(m, "val").as_double(0);
+    }
+
+    // <c:spPr>: fill (<a:solidFill>, <a:gradFill>, <a:pattFill>, <a:noFill>) and <a:ln>
+    ShapeStyle spPr(const pugi::xml_node& n)
+    {
+        ShapeStyle s;
+        xml::forEachChild(n, [&](const pugi::xml_node& e) {
+            if (is(e, "noFill"))
+                s.noFill = true;
+            else if (is(e, "solidFill"))
+                s.fill = color(e);
+            else if (is(e, "gradFill"))
+                gradFill(e, &s);
+            else if (is(e, "pattFill"))
+                pattFill(e, &s);
+            else if (is(e, "blipFill"))
+                s.pictureFill = true;
+            else if (is(e, "ln"))
+                ln(e, &s);
+        });
+        if (s.fill && !s.fill->isValid())
+            s.fill.reset();
+        return s;
+    }
+
+    // <a:gradFill><a:gsLst><a:gs pos/>...</a:gsLst><a:lin ang/>|<a:path><a:fillToRect/></a:path>
+    void gradFill(const pugi::xml_node& n, ShapeStyle* s)
+    {
+        GradientFill g;
+        xml::forEachChild(child(n, "gsLst"), [&](const pugi::xml_node& gs) {
+            const QColor c = color(gs);
+            if (is(gs, "gs") && c.isValid())
+                g.stops.append({std::clamp(xml::attr(gs, "pos").as_double(0) / 100000.0, 0.0, 1.0), c});
+        });
+        if (g.stops.isEmpty())
+            return;
+        std::stable_sort(g.stops.begin(), g.stops.end(),
+                         [](const GradientStop& a, const GradientStop& b) { return a.position < b.position; });
+        if (const pugi::xml_node path = child(n, "path")) {
+            g.linear = false;
+            const pugi::xml_node r = child(path, "fillToRect");
+            auto inset = [&](const char* side) {
+                return std::clamp(xml::attr(r, side).as_double(0) / 100000.0, -1.0, 2.0);
+            };
+            const double l = inset("l"), t = inset("t"), right = inset("r"), b = inset("b");
+            g.focus = QRectF(QPointF(l, t), QPointF(1 - right, 1 - b)).normalized();
+        } else {
+            g.angle = std::fmod(xml::attr(child(n, "lin"), "ang").as_double(0) / 60000.0, 360.0);
+            if (!std::isfinite(g.angle))
+                g.angle = 0;
+        }
+        s->fill = g.stops.first().color;
+        s->gradient = g;
+    }
+
+    // <a:pattFill prst><a:fgClr/><a:bgClr/>
+    void pattFill(const pugi::xml_node& n, ShapeStyle* s)
+    {
+        PatternFill p;
+        p.preset = xml::str(xml::attr(n, "prst"));
+        if (p.preset.isEmpty())
+            p.preset = u"pct5"_s;
+        p.foreground = color(child(n, "fgClr"));
+        p.background = color(child(n, "bgClr"));
+        if (!p.foreground.isValid())
+            p.foreground = Qt::black;
+        if (!p.background.isValid())
+            p.background = Qt::white;
+        s->fill = p.foreground;
+        s->pattern = p;
+    }
+
+    // <a:ln w cap><a:noFill/>|<a:solidFill/>, <a:prstDash/>|<a:custDash/>, <a:round/>|<a:bevel/>|<a:miter/>
+    void ln(const pugi::xml_node& n, ShapeStyle* s)
+    {
+        if (const pugi::xml_attribute w = xml::attr(n, "w"))
+            s->lineWidth = std::clamp(w.as_double(0) / 12700.0, 0.0, 1584.0);
+        const QString cap = xml::str(xml::attr(n, "cap"));
+        if (!cap.isEmpty())
+            s->cap = cap == u"rnd" ? Qt::RoundCap : cap == u"sq" ? Qt::SquareCap : Qt::FlatCap;
+        if (child(n, "noFill"))
+            s->noLine = true;
+        xml::forEachChild(n, [&](const pugi::xml_node& e) {
+            if (is(e, "solidFill") || is(e, "gradFill")) {
+                const QColor c = color(is(e, "solidFill") ? e : child(child(e, "gsLst"), "gs"));
+                if (c.isValid())
+                    s->line = c;
+            } else if (is(e, "prstDash")) {
+                s->dash.preset = xml::str(xml::attr(e, "val"));
+            } else if (is(e, "custDash")) {
+                // <a:ds d sp/>: dash and space in thousandths of a percent of the line width
+                xml::forEachChild(e, [&](const pugi::xml_node& ds) {
+                    if (!is(ds, "ds") || s->dash.custom.size() >= 32)
+                        return;
+                    s->dash.custom.append(std::clamp(xml::attr(ds, "d").as_double(100000) / 100000.0, 0.0, 1000.0));
+                    s->dash.custom.append(std::clamp(xml::attr(ds, "sp").as_double(100000) / 100000.0, 0.0, 1000.0));
+                });
+            } else if (is(e, "round")) {
+                s->join = Qt::RoundJoin;
+            } else if (is(e, "bevel")) {
+                s->join = Qt::BevelJoin;
+            } else if (is(e, "miter")) {
+                s->join = Qt::MiterJoin;
+            }
+        });
+    }
+
+    // The colour element inside \a parent: <a:srgbClr>, <a:schemeClr>, <a:sysClr>, <a:prstClr>,
+    // <a:scrgbClr> or <a:hslClr>, with its transforms.
+    QColor color(const pugi::xml_node& parent)
+    {
+        QColor c;
+        pugi::xml_node element;
+        xml::forEachChild(parent, [&](const pugi::xml_node& e) {
+            if (element)
+                return;
+            const QString name = QString::fromUtf8(xml::localName(e.name()));
+            const QString v = xml::str(xml::attr(e, "val"));
+            if (name == u"srgbClr")
+                c = QColor(u"#"_s + v);
+            else if (name == u"schemeClr")
+                c = m_theme.color(v == u"phClr" ? u"accent1"_s : v);
+            else if (name == u"sysClr")
+                c = QColor(u"#"_s + xml::str(xml::attr(e, "lastClr")));
+            else if (name == u"prstClr")
+                c = QColor(v);
+            else if (name == u"scrgbClr")
+                c = QColor::fromRgbF(float(xml::attr(e, "r").as_double(0) / 100000),
+                                     float(xml::attr(e, "g").as_double(0) / 100000),
+                                     float(xml::attr(e, "b").as_double(0) / 100000));
+            else if (name == u"hslClr")
+                c = QColor::fromHslF(float(xml::attr(e, "hue").as_double(0) / 21600000),
+                                     float(xml::attr(e, "sat").as_double(0) / 100000),
+                                     float(xml::attr(e, "lum").as_double(0) / 100000));
+            else
+                return;
+            element = e;
+        });
+        if (!c.isValid())
+            return c;
+        return transformed(c, element);
+    }
+
+    // <a:lumMod>, <a:lumOff>, <a:tint>, <a:shade>, <a:alpha>
+    static QColor transformed(QColor c, const pugi::xml_node& element)
+    {
+        double mod = 1, off = 0;
+        bool lum = false;
+        xml::forEachChild(element, [&](const pugi::xml_node& t) {
+            const double v = xml::attr(t, "val").as_double(100000) / 100000.0;
+            if (is(t, "lumMod")) {
+                mod = v;
+                lum = true;
+            } else if (is(t, "lumOff")) {
+                off = v;
+                lum = true;
+            } else if (is(t, "tint")) {
+                c = tint(c, v);
+            } else if (is(t, "shade")) {
+                c = shade(c, v);
+            } else if (is(t, "alpha")) {
+                c.setAlphaF(float(std::clamp(v, 0.0, 1.0)));
+            }
+        });
+        return lum ? lumModOff(c, mod, off) : c;
+    }
+
+    // <c:txPr>/<c:rich>: <a:p><a:pPr><a:defRPr sz b i><a:solidFill/><a:latin typeface/>
+    TextStyle txPr(const pugi::xml_node& n)
+    {
+        TextStyle t;
+        mergeRunProperties(child(child(child(n, "p"), "pPr"), "defRPr"), &t);
+        const pugi::xml_node body = child(n, "bodyPr");
+        // Turns beyond a quarter (Excel writes -60000000) leave the angle automatic.
+        if (const pugi::xml_attribute rot = xml::attr(body, "rot"); rot && std::abs(rot.as_double(1e9)) <= 5400000)
+            t.rotation = rot.as_double(0) / 60000.0;
+        t.vert = xml::str(xml::attr(body, "vert"));
+        return t;
+    }
+
+    // <a:defRPr> or <a:rPr>
+    void mergeRunProperties(const pugi::xml_node& r, TextStyle* t)
+    {
+        if (!r)
+            return;
+        if (const pugi::xml_attribute sz = xml::attr(r, "sz"))
+            t->size = sz.as_double(1100) / 100.0;
+        if (const pugi::xml_attribute b = xml::attr(r, "b"))
+            t->bold = b.as_bool(false);
+        if (const pugi::xml_attribute i = xml::attr(r, "i"))
+            t->italic = i.as_bool(false);
+        if (const pugi::xml_node fill = child(r, "solidFill")) {
+            const QColor c = color(fill);
+            if (c.isValid())
+                t->color = c;
+        }
+        const QString face = xml::str(xml::attr(child(r, "latin"), "typeface"));
+        if (!face.isEmpty() && !face.startsWith(u'+'))
+            t->family = face;
+    }
+
+    const Theme& m_theme;
+};
+
+} // namespace
+
+bool parseChartPart(const QByteArray& data, const QString& partName, const Theme& theme, Chart* chart,
+                    QString* error)
+{
+    pugi::xml_document doc;
+    if (!xml::parse(data, partName, &doc, error))
+        return false;
+    const pugi::xml_node root = doc.document_element();
+    if (!xml::is(root, "chartSpace")) {
+        *error = u"part %1 is not a chart"_s.arg(partName);
+        return false;
+    }
+    ChartReader(theme).chartSpace(root, chart);
+    return true;
+}
+
+bool readChartPart(ZipPackage& package, const QString& partName, const Theme& theme, Chart* chart, QString* error)
+{
+    QByteArray data;
+    return package.read(partName, &data, error) && parseChartPart(data, partName, theme, chart, error);
+}
+
+} // namespace plotvane::engine::reader

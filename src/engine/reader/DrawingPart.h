@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace plotvane::engine::package {
+class ZipPackage;
+}
+
+namespace plotvane::engine::reader {
+
+
+/// A cell corner of a drawing anchor: 0-based column and row plus offsets in EMU.
+struct AnchorMarker
+{
+    int col = 0;
+    qint64 colOff = 0;
+    int row = 0;
+    qint64 rowOff = 0;
+};
+
+/// How a drawing object is placed: <xdr:twoCellAnchor>, <xdr:oneCellAnchor> or
+/// <xdr:absoluteAnchor>.
+struct DrawingAnchor
+{
+    enum class Kind { TwoCell, OneCell, Absolute };
+    Kind kind = Kind::TwoCell;
+    AnchorMarker from;
+    AnchorMarker to;  ///< TwoCell only.
+    qint64 x = 0;     ///< Absolute only: position in EMU.
+    qint64 y = 0;
+    qint64 cx = 0;    ///< OneCell and Absolute: extent in EMU.
+    qint64 cy = 0;
+};
+
+/// A top-level chart frame of a drawing.
+struct ChartFrame
+{
+    DrawingAnchor anchor;
+    QString name;      ///< <xdr:cNvPr name>, e.g. "Chart 1".
+    QString chartPart; ///< Normalised part name of the chart; empty when the relationship is missing.
+};
+
+/// Reads the drawing part \a partName and returns its top-level chart frames in drawing order:
+/// graphic frames that hold a chart, anchored directly (not inside a group shape), with
+/// mc:AlternateContent resolved. Returns false and sets \a error when the part is missing or
+/// malformed.
+bool readDrawingPart(package::ZipPackage& package, const QString& partName, QList<ChartFrame>* frames, QString* error);
+
+} // namespace plotvane::engine::reader

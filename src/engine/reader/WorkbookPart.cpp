@@ -1,0 +1,91 @@
+#include "engine/reader/WorkbookPart.h"
+
+#include "engine/package/ContentTypes.h"
+#include "engine/package/Relationships.h"
+#include "engine/package/Xml.h"
+#include "engine/package/ZipPackage.h"
+
+using namespace Qt::StringLiterals;
+
+namespace plotvane::engine::reader {
+
+using namespace plotvane::engine::package;
+
+
+namespace {
+
+SheetKind kindOf(const QString& relationshipType)
+{
+    if (relationshipType == u"worksheet")
+        return SheetKind::Worksheet;
+    if (relationshipType == u"chartsheet")
+        return SheetKind::Chartsheet;
+    if (relationshipType == u"dialogsheet")
+        return SheetKind::Dialogsheet;
+    if (relationshipType == u"xlMacrosheet" || relationshipType == u"xlIntlMacrosheet")
+        return SheetKind::Macrosheet;
+    return SheetKind::Other;
+}
+
+} // namespace
+
+bool WorkbookPart::read(ZipPackage& package, QString* error)
+{
+    ContentTypes types;
+    if (!types.read(package, error))
+        return false;
+    Relationships root;
+    if (!root.read(package, QString(), error))
+        return false;
+    const Relationship* office = root.byType(u"officeDocument"_s);
+    if (!office) {
+        *error = u"is not a workbook (the package has no main document)"_s;
+        return false;
+    }
+    partName = office->target;
+    const QString type = types.typeOf(partName);
+    if (!type.contains(u"spreadsheetml"_s) && !type.contains(u"ms-excel"_s)) {
+        *error = u"is not a workbook (its main document is of type %1)"_s.arg(type.isEmpty() ? u"unknown"_s : type);
+        return false;
+    }
+
+    pugi::xml_document doc;
+    if (!xml::load(package, partName, &doc, error))
+        return false;
+    Relationships rels;
+    if (!rels.read(package, partName, error))
+        return false;
+
+    const pugi::xml_node workbook = doc.document_element();
+    if (!xml::is(workbook, "workbook")) {
+        *error = u"part %1 is not a workbook part"_s.arg(partName);
+        return false;
+    }
+    // <workbookPr date1904>
+    const pugi::xml_attribute d1904 = xml::attr(xml::child(workbook, "workbookPr"), "date1904");
+    date1904 = d1904 && (d1904.as_bool() || xml::str(d1904) == u"on");
+    // <sheets><sheet name sheetId state r:id>
+    xml::forEachChild(xml::child(workbook, "sheets"), [&](const pugi::xml_node& s) {
+        if (!xml::is(s, "sheet"))
+            return;
+        SheetEntry entry;
+        entry.name = xml::str(s.attribute("name"));
+        entry.state = xml::str(s.attribute("state"));
+        if (entry.state.isEmpty())
+            entry.state = u"visible"_s;
+        if (const Relationship* r = rels.byId(xml::str(xml::attr(s, "id")))) {
+            entry.kind = kindOf(r->type);
+            entry.partName = r->target;
+        }
+        sheets.append(entry);
+    });
+    if (const Relationship* r = rels.byType(u"styles"_s))
+        stylesPart = r->target;
+    if (const Relationship* r = rels.byType(u"theme"_s))
+        themePart = r->target;
+    if (const Relationship* r = rels.byType(u"sharedStrings"_s))
+        sharedStringsPart = r->target;
+    return true;
+}
+
+} // namespace plotvane::engine::reader

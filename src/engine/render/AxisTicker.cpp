@@ -1,0 +1,141 @@
+#include "engine/render/AxisTicker.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plotvane::engine::render {
+
+namespace {
+
+// Ticks beyond this are never drawn; a fixed unit tiny against its range would ask for millions.
+constexpr int MaxTicks = 1000;
+
+AxisScale logScale(double dataMin, double dataMax, const ScaleConstraints& c)
+{
+    AxisScale s;
+    s.logBase = c.logBase;
+    const double lb = std::log(c.logBase);
+    const double lo = dataMin > 0 ? std::floor(std::log(dataMin) / lb + 1e-9) : 0;
+    const double hi = dataMax > 0 ? std::ceil(std::log(dataMax) / lb - 1e-9) : lo + 1;
+    s.min = c.min && *c.min > 0 ? *c.min : std::pow(c.logBase, lo);
+    s.max = c.max && *c.max > s.min ? *c.max : std::pow(c.logBase, std::max(hi, lo + 1));
+    s.majorUnit = c.majorUnit.value_or(c.logBase);
+    return s;
+}
+
+} // namespace
+
+QList<double> AxisScale::ticks() const
+{
+    QList<double> out;
+    if (logBase > 1) {
+        for (double v = min; v <= max * (1 + 1e-9) && out.size() < MaxTicks; v *= logBase)
+            out.append(v);
+        return out;
+    }
+    if (majorUnit <= 0 || max < min)
+        return {min, max};
+    const double first = std::ceil(min / majorUnit - 1e-9) * majorUnit;
+    for (int i = 0; i < MaxTicks; ++i) {
+        double v = first + i * majorUnit;
+        if (v > max + majorUnit * 1e-9)
+            break;
+        if (std::abs(v) < majorUnit * 1e-9)
+            v = 0; // no "-0" from rounding
+        out.append(v);
+    }
+    return out;
+}
+
+double niceStep(double low, double high, int maxIntervals)
+{
+    maxIntervals = std::max(1, maxIntervals);
+    const double span = high - low;
+    if (!(span > 0))
+        return 1;
+    double magnitude = std::pow(10.0, std::floor(std::log10(span / maxIntervals)));
+    for (int guard = 0; guard < 40; ++guard, magnitude *= 10) {
+        for (const double m : {1.0, 2.0, 5.0}) {
+            const double step = m * magnitude;
+            const double intervals = std::ceil(high / step - 1e-9) - std::floor(low / step + 1e-9);
+            if (intervals <= maxIntervals)
+                return step;
+        }
+    }
+    return magnitude;
+}
+
+AxisScale autoScale(double dataMin, double dataMax, int maxIntervals, const ScaleConstraints& c)
+{
+    if (!std::isfinite(dataMin) || !std::isfinite(dataMax) || dataMin > dataMax) {
+        dataMin = 0;
+        dataMax = 1;
+    }
+    if (c.logBase > 1)
+        return logScale(dataMin, dataMax, c);
+
+    if (c.min)
+        dataMin = std::min(dataMin, *c.min);
+    if (c.max)
+        dataMax = std::max(dataMax, *c.max);
+
+    double lo = dataMin;
+    double hi = dataMax;
+    if (lo == hi) {
+        // A single value: the axis runs from zero to it (or to 1 when it is zero).
+        if (lo > 0)
+            lo = 0;
+        else if (hi < 0)
+            hi = 0;
+        else
+            hi = 1;
+    } else if (!c.min && lo >= 0 && lo < hi * 5.0 / 6.0) {
+        lo = 0;
+    } else if (!c.max && hi <= 0 && hi > lo * 5.0 / 6.0) {
+        hi = 0;
+    }
+    const double span = hi - lo;
+    if (!c.max && hi != 0)
+        hi += span * 0.05;
+    if (!c.min && lo != 0)
+        lo -= span * 0.05;
+    if (c.min)
+        lo = *c.min;
+    if (c.max)
+        hi = *c.max;
+    if (hi <= lo)
+        hi = lo + 1;
+
+    AxisScale s;
+    s.majorUnit = c.majorUnit.value_or(niceStep(lo, hi, maxIntervals));
+    if ((hi - lo) / s.majorUnit > MaxTicks)
+        s.majorUnit = niceStep(lo, hi, MaxTicks);
+    s.min = c.min ? *c.min : std::floor(lo / s.majorUnit + 1e-9) * s.majorUnit;
+    s.max = c.max ? *c.max : std::ceil(hi / s.majorUnit - 1e-9) * s.majorUnit;
+    if (s.max <= s.min)
+        s.max = s.min + s.majorUnit;
+    return s;
+}
+
+AxisScale fitScale(double dataMin, double dataMax, double length, const std::function<double(double)>& labelWidth,
+                   double gap, int maxIntervals, const ScaleConstraints& c)
+{
+    maxIntervals = std::max(1, maxIntervals);
+    AxisScale s = autoScale(dataMin, dataMax, maxIntervals, c);
+    if (c.majorUnit || c.logBase > 1)
+        return s;
+    // Fewer intervals give longer ones; stop at the first whose widest label fits.
+    for (int n = maxIntervals; n >= 1; --n) {
+        s = autoScale(dataMin, dataMax, n, c);
+        const QList<double> ticks = s.ticks();
+        double widest = 0;
+        for (const double v : ticks)
+            widest = std::max(widest, labelWidth(v));
+        const double intervals = std::max(1.0, (s.max - s.min) / s.majorUnit);
+        if (length / intervals >= widest + gap)
+            return s;
+    }
+    return s;
+}
+
+} // namespace plotvane::engine::render

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+namespace plotvane::engine::render {
+
+/// The scale of a value axis: its bounds, its major unit and whether it is logarithmic.
+struct AxisScale
+{
+    double min = 0;
+    double max = 1;
+    double majorUnit = 0.2;
+    double logBase = 0; ///< 0 for a linear scale.
+
+    /// Returns the major tick values from min to max.
+    QList<double> ticks() const;
+    bool operator==(const AxisScale&) const = default;
+};
+
+/// What the chart fixes of a scale; unset members are chosen automatically.
+struct ScaleConstraints
+{
+    std::optional<double> min;
+    std::optional<double> max;
+    std::optional<double> majorUnit;
+    double logBase = 0;
+};
+
+/// Returns the smallest step of the form {1, 2, 5} x 10^n that divides [\a low, \a high] into
+/// at most \a maxIntervals intervals on multiples of the step.
+double niceStep(double low, double high, int maxIntervals);
+
+/// Chooses the scale of a value axis showing data from \a dataMin to \a dataMax, as a
+/// spreadsheet does automatically: zero is included unless the data lie within the top sixth of
+/// their magnitude, the far end gets 5% of the span as headroom, bounds fall on multiples of a
+/// {1, 2, 5} step with at most \a maxIntervals intervals. Fixed bounds and units in
+/// \a constraints are kept as given. A logarithmic scale spans whole powers of its base.
+AxisScale autoScale(double dataMin, double dataMax, int maxIntervals, const ScaleConstraints& constraints = {});
+
+/// Chooses the scale of an axis \a length pixels long whose labels lie side by side along it
+/// (a horizontal value axis), as autoScale() does with as many intervals (at most
+/// \a maxIntervals) as leave each label, \a labelWidth(value) pixels wide, at least \a gap
+/// pixels from the next. A fixed major unit in \a constraints is kept whether it fits or not.
+AxisScale fitScale(double dataMin, double dataMax, double length, const std::function<double(double)>& labelWidth,
+                   double gap, int maxIntervals, const ScaleConstraints& constraints = {});
+
+} // namespace plotvane::engine::render

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/model/ChartModel.h"
+
+#include <QColor>
+#include <QFont>
+
+namespace plotvane::engine::render {
+
+/// The automatic look of a chart: what its chart style (<c:style>, 1 to 48) and the workbook
+/// theme give to everything the chart part leaves unset.
+class ChartStyle
+{
+public:
+    explicit ChartStyle(const model::Chart& chart);
+
+    /// Returns the automatic fill of series (or, for varied colours, point) \a index of
+    /// \a count: the theme's accents in turn with darker and lighter rounds for styles 2, 10, ...;
+    /// shades of one accent for the monochrome styles; greys for styles 1, 9, ...
+    QColor seriesColor(int index, int count) const;
+
+    /// Returns whether the style is one of the dark ones (41 to 48): light text on the theme's
+    /// dark colour.
+    bool dark() const;
+    /// Returns the fill of a chart area that sets none.
+    QColor chartAreaFill() const;
+    /// Returns the colour of text that sets none.
+    QColor textColor() const;
+    QColor gridlineColor() const;
+    QColor axisLineColor() const;
+    QColor chartBorderColor() const;
+
+    /// Returns the font for \a style, with boldness \a defaultBold and \a defaultSize points where
+    /// it sets none (scaled by the chart's text size against the usual 10 pt, when it has one).
+    QFont font(const model::TextStyle& style, double defaultSize, bool defaultBold = false) const;
+    /// Returns the colour for \a style, or textColor().
+    QColor color(const model::TextStyle& style) const;
+
+private:
+    const model::Chart& m_chart;
+};
+
+/// Returns the fill of \a series in \a style (its own, or the automatic colour of its index).
+QColor seriesFill(const ChartStyle& style, const model::Series& series, int seriesCount);
+/// Returns the fill of point \a point of \a series: the point's own, else \a automatic.
+QColor pointFill(const model::Series& series, int point, const QColor& automatic);
+
+/// Returns the line colour of \a series: its own line, its own fill, or the automatic colour.
+QColor seriesLine(const ChartStyle& style, const model::Series& series, int seriesCount);
+
+} // namespace plotvane::engine::render

@@ -1,0 +1,350 @@
+#include "engine/render/NumberFormat.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace plotvane::engine::render {
+
+namespace {
+
+// Splits a format code into its sections at ';' outside quotes, escapes and brackets.
+QStringList sections(const QString& code)
+{
+    QStringList out;
+    QString current;
+    bool quoted = false;
+    int bracket = 0;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && c == u'[')
+            ++bracket;
+        else if (!quoted && c == u']')
+            bracket = std::max(0, bracket - 1);
+        else if (!quoted && bracket == 0 && c == u'\\' && i + 1 < code.size()) {
+            current += c;
+            current += code[++i];
+            continue;
+        } else if (!quoted && bracket == 0 && c == u';') {
+            out.append(current);
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    out.append(current);
+    return out;
+}
+
+// A section split into literal text around one numeric pattern, with brackets resolved.
+struct Section
+{
+    QString prefix;
+    QString pattern; // digits placeholders, '.', ',', 'E+'
+    QString suffix;
+    bool percent = false;
+    bool date = false;
+    bool general = false;
+    QString dateCode; // the section with literals kept, for dates
+};
+
+bool isDateLetter(QChar c)
+{
+    const char16_t l = c.toLower().unicode();
+    return l == u'y' || l == u'm' || l == u'd' || l == u'h' || l == u's';
+}
+
+Section parseSection(const QString& s)
+{
+    Section out;
+    QString* literal = &out.prefix;
+    bool inPattern = false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'"') {
+            const qsizetype end = s.indexOf(u'"', i + 1);
+            const QString text = s.mid(i + 1, (end < 0 ? s.size() : end) - i - 1);
+            *literal += text;
+            out.dateCode += u'"' + text + u'"';
+            i = end < 0 ? s.size() : end;
+        } else if (c == u'\\' && i + 1 < s.size()) {
+            *literal += s[++i];
+            out.dateCode += u'\\' + s[i];
+        } else if (c == u'[') {
+            const qsizetype end = s.indexOf(u']', i);
+            const QString inner = s.mid(i + 1, (end < 0 ? s.size() : end) - i - 1);
+            // [$€-407]: a currency symbol and locale; colours and conditions show nothing.
+            if (inner.startsWith(u'$')) {
+                const QString symbol = inner.mid(1).section(u'-', 0, 0);
+                *literal += symbol;
+                out.dateCode += u'"' + symbol + u'"';
+            }
+            i = end < 0 ? s.size() : end;
+        } else if (c == u'_' && i + 1 < s.size()) {
+            *literal += u' ';
+            ++i;
+        } else if (c == u'*' && i + 1 < s.size()) {
+            ++i;
+        } else if (s.mid(i, 7).compare(u"General"_s, Qt::CaseInsensitive) == 0) {
+            out.general = true;
+            literal = &out.suffix;
+            i += 6;
+        } else if (c == u'0' || c == u'#' || c == u'?' || c == u'.'
+                   || (c == u',' && (inPattern || literal == &out.prefix))) {
+            if (!inPattern && !out.pattern.isEmpty()) {
+                *literal += c;
+                continue;
+            }
+            inPattern = true;
+            out.pattern += c;
+            literal = &out.suffix;
+        } else if ((c == u'E' || c == u'e') && inPattern && i + 1 < s.size() && (s[i + 1] == u'+' || s[i + 1] == u'-')) {
+            out.pattern += u'E';
+            out.pattern += s[++i];
+        } else {
+            if (c == u'%')
+                out.percent = true;
+            else if (isDateLetter(c) && !(c.toUpper() == u'E'))
+                out.date = true;
+            inPattern = false;
+            *literal += c;
+            out.dateCode += c;
+            continue;
+        }
+        if (c != u'"' && c != u'\\' && c != u'[')
+            out.dateCode += c;
+    }
+    return out;
+}
+
+QString withThousands(const QString& digits)
+{
+    QString out;
+    const qsizetype n = digits.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += u',';
+        out += digits[i];
+    }
+    return out;
+}
+
+QString applyPattern(double value, const QString& pattern)
+{
+    const qsizetype e = pattern.indexOf(u'E');
+    QString mantissa = e < 0 ? pattern : pattern.left(e);
+    // Commas after the last digit placeholder scale by a thousand each.
+    while (mantissa.endsWith(u',')) {
+        mantissa.chop(1);
+        value /= 1000.0;
+    }
+    const qsizetype dot = mantissa.indexOf(u'.');
+    const QString intPart = dot < 0 ? mantissa : mantissa.left(dot);
+    const QString fracPart = dot < 0 ? QString() : mantissa.mid(dot + 1);
+    int decimals = 0;
+    int optionalDecimals = 0;
+    for (QChar c : fracPart) {
+        if (c == u'0')
+            ++decimals;
+        else if (c == u'#' || c == u'?')
+            ++optionalDecimals;
+    }
+    // Commas between digit placeholders group thousands.
+    const QString trimmedInt = intPart;
+    const bool grouping = trimmedInt.contains(u',');
+    const int minInt = int(trimmedInt.count(u'0'));
+
+    int exponent = 0;
+    if (e >= 0 && value != 0) {
+        const int intDigits = std::max(1, int(trimmedInt.count(u'0') + trimmedInt.count(u'#')));
+        exponent = int(std::floor(std::log10(value))) - (intDigits - 1);
+        value /= std::pow(10.0, exponent);
+    }
+    QString number = QString::number(value, 'f', decimals + optionalDecimals);
+    if (optionalDecimals > 0 && number.contains(u'.')) {
+        int strip = optionalDecimals;
+        while (strip-- > 0 && number.endsWith(u'0'))
+            number.chop(1);
+        if (number.endsWith(u'.'))
+            number.chop(1);
+    }
+    QString whole = number.section(u'.', 0, 0);
+    const QString frac = number.contains(u'.') ? number.section(u'.', 1) : QString();
+    if (whole == u"0" && minInt == 0)
+        whole.clear();
+    while (whole.size() < minInt)
+        whole.prepend(u'0');
+    if (grouping)
+        whole = withThousands(whole);
+    QString out = whole;
+    if (!frac.isEmpty())
+        out += u'.' + frac;
+    else if (dot >= 0 && decimals == 0 && optionalDecimals == 0)
+        out += u'.';
+    if (e >= 0) {
+        const QString expDigits = pattern.mid(e + 2);
+        QString exp = QString::number(std::abs(exponent)).rightJustified(std::max<qsizetype>(1, expDigits.size()), u'0');
+        out += u'E' + QString(exponent < 0 ? u"-"_s : pattern[e + 1] == u'+' ? u"+"_s : QString()) + exp;
+    }
+    return out;
+}
+
+QDateTime fromSerial(double serial, bool date1904)
+{
+    const double day = std::floor(serial);
+    QDate date;
+    if (date1904)
+        date = QDate(1904, 1, 1).addDays(qint64(day));
+    else // Serial 60 is the 29 February 1900 the 1900 system pretends existed.
+        date = day < 60 ? QDate(1899, 12, 31).addDays(qint64(day)) : QDate(1899, 12, 30).addDays(qint64(day));
+    const qint64 ms = std::llround((serial - day) * 86400000.0);
+    return QDateTime(date, QTime(0, 0).addMSecs(int(std::min<qint64>(ms, 86399999))));
+}
+
+QString formatDate(double serial, const QString& code, bool date1904)
+{
+    if (serial < 0 || serial > 2958465)
+        return formatGeneral(serial);
+    const QDateTime dt = fromSerial(serial, date1904);
+    const QLocale c = QLocale::c();
+    const bool ampm = code.contains(u"AM/PM"_s, Qt::CaseInsensitive);
+    QString out;
+    bool lastWasHour = false;
+    for (qsizetype i = 0; i < code.size();) {
+        const QChar ch = code[i];
+        if (ch == u'"') {
+            const qsizetype end = code.indexOf(u'"', i + 1);
+            out += code.mid(i + 1, (end < 0 ? code.size() : end) - i - 1);
+            i = end < 0 ? code.size() : end + 1;
+            continue;
+        }
+        if (ch == u'\\' && i + 1 < code.size()) {
+            out += code[i + 1];
+            i += 2;
+            continue;
+        }
+        if (code.mid(i, 5).compare(u"AM/PM"_s, Qt::CaseInsensitive) == 0) {
+            out += dt.time().hour() < 12 ? u"AM"_s : u"PM"_s;
+            i += 5;
+            continue;
+        }
+        const char16_t l = ch.toLower().unicode();
+        qsizetype run = 1;
+        while (i + run < code.size() && code[i + run].toLower() == ch.toLower())
+            ++run;
+        const int n = int(run);
+        if (l == u'y') {
+            out += n <= 2 ? QString::number(dt.date().year() % 100).rightJustified(2, u'0')
+                          : QString::number(dt.date().year());
+        } else if (l == u'm') {
+            // "m" after an hour or before seconds is minutes.
+            const bool minutes = lastWasHour || code.mid(i + run).trimmed().startsWith(u":s"_s)
+                                 || code.mid(i + run).startsWith(u":s"_s);
+            if (minutes && n <= 2)
+                out += QString::number(dt.time().minute()).rightJustified(n, u'0');
+            else if (n == 1 || n == 2)
+                out += QString::number(dt.date().month()).rightJustified(n, u'0');
+            else if (n == 3)
+                out += c.monthName(dt.date().month(), QLocale::ShortFormat);
+            else if (n == 5)
+                out += c.monthName(dt.date().month()).left(1);
+            else
+                out += c.monthName(dt.date().month());
+        } else if (l == u'd') {
+            if (n <= 2)
+                out += QString::number(dt.date().day()).rightJustified(n, u'0');
+            else if (n == 3)
+                out += c.dayName(dt.date().dayOfWeek(), QLocale::ShortFormat);
+            else
+                out += c.dayName(dt.date().dayOfWeek());
+        } else if (l == u'h') {
+            int h = dt.time().hour();
+            if (ampm)
+                h = h % 12 == 0 ? 12 : h % 12;
+            out += QString::number(h).rightJustified(std::min(n, 2), u'0');
+        } else if (l == u's') {
+            out += QString::number(dt.time().second()).rightJustified(std::min(n, 2), u'0');
+        } else {
+            out += QString(run, ch);
+        }
+        if (l != u':' && l != u' ')
+            lastWasHour = l == u'h';
+        i += run;
+    }
+    return out;
+}
+
+} // namespace
+
+QString formatGeneral(double value)
+{
+    if (!std::isfinite(value))
+        return u"#NUM!"_s;
+    if (value == 0)
+        return u"0"_s;
+    const double magnitude = std::abs(value);
+    QString out;
+    if (magnitude >= 1e11 || magnitude < 1e-9) {
+        out = QString::number(value, 'E', 5);
+        const qsizetype e = out.indexOf(u'E');
+        QString mantissa = out.left(e);
+        if (mantissa.contains(u'.')) {
+            while (mantissa.endsWith(u'0'))
+                mantissa.chop(1);
+            if (mantissa.endsWith(u'.'))
+                mantissa.chop(1);
+        }
+        return mantissa + out.mid(e);
+    }
+    const int intDigits = std::max(1, int(std::floor(std::log10(magnitude))) + 1);
+    out = QString::number(value, 'f', std::max(0, 10 - intDigits));
+    if (out.contains(u'.')) {
+        while (out.endsWith(u'0'))
+            out.chop(1);
+        if (out.endsWith(u'.'))
+            out.chop(1);
+    }
+    if (out == u"-0")
+        out = u"0"_s;
+    return out;
+}
+
+QString formatNumber(double value, const QString& formatCode, bool date1904)
+{
+    if (formatCode.isEmpty() || formatCode.compare(u"General"_s, Qt::CaseInsensitive) == 0)
+        return formatGeneral(value);
+    const QStringList parts = sections(formatCode);
+    QString code = parts[0];
+    bool negativeSection = false;
+    if (value < 0 && parts.size() >= 2) {
+        code = parts[1];
+        negativeSection = true;
+    } else if (value == 0 && parts.size() >= 3) {
+        code = parts[2];
+    }
+    const Section section = parseSection(code);
+    if (section.date && section.pattern.isEmpty())
+        return formatDate(value, section.dateCode, date1904);
+    double v = negativeSection ? std::abs(value) : value;
+    if (section.percent)
+        v *= 100.0;
+    const bool sign = !negativeSection && v < 0;
+    QString body;
+    if (section.general)
+        body = formatGeneral(std::abs(v));
+    else if (!section.pattern.isEmpty())
+        body = applyPattern(std::abs(v), section.pattern);
+    QString out = section.prefix + body + section.suffix;
+    if (sign && (section.general || !section.pattern.isEmpty()) && body.contains(QRegularExpression(u"[1-9]"_s)))
+        out.prepend(u'-');
+    return out;
+}
+
+} // namespace plotvane::engine::render

@@ -1,0 +1,292 @@
+#include "engine/render/series/DataLabelPainter.h"
+
+#include "engine/render/ChartAxis.h"
+#include "engine/render/ChartStyle.h"
+#include "engine/render/NumberFormat.h"
+#include "engine/render/series/SeriesPainter.h"
+#include "engine/render/FillsAndLines.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace plotvane::engine::render::series {
+
+using namespace plotvane::engine::model;
+
+
+namespace {
+
+constexpr double Gap = 3; // between a label and its point or bar
+
+QString categoryOf(const Series& s, int i)
+{
+    const DataSource& c = s.categories;
+    if (c.numeric && i < c.numbers.size() && c.numbers[i])
+        return formatNumber(*c.numbers[i], c.formatCode);
+    return i < c.text.size() ? c.text[i] : QString::number(i + 1);
+}
+
+// Draws \a text with its reference point \a at placed as \a where says: "t" above it, "b"
+// below, "l" left, "r" right, anything else centred on it; then moved as the label's own
+// layout says, in fractions of \a chart. Each line of a text of several lines is centred.
+void drawLabel(QPainter* painter, const QString& text, const QPointF& at, const QString& where,
+               const DataLabels& labels = {}, const QRectF& chart = {})
+{
+    const QFontMetricsF metrics(painter->font());
+    const ShapeStyle& shape = labels.shape;
+    const bool boxed = shape.fill || shape.gradient || shape.pattern || (shape.line && !shape.noLine);
+    // A label with a box of its own keeps its text a little way in from the box's edge.
+    const double padding = boxed ? 3 : 0;
+    const QSizeF textSize =
+        metrics.boundingRect(QRectF(), Qt::AlignCenter, text).size() + QSizeF(2 * padding, 2 * padding);
+    // A turned label is placed by the box round it as it is turned.
+    const QSizeF size = QTransform().rotate(labels.rotation).mapRect(QRectF(QPointF(), textSize)).size();
+    QPointF topLeft(at.x() - size.width() / 2, at.y() - size.height() / 2);
+    if (where == u"t")
+        topLeft.ry() = at.y() - Gap - size.height();
+    else if (where == u"b")
+        topLeft.ry() = at.y() + Gap;
+    else if (where == u"l")
+        topLeft.rx() = at.x() - Gap - size.width();
+    else if (where == u"r")
+        topLeft.rx() = at.x() + Gap;
+    // A label's own layout moves it by fractions of the chart from where it would go.
+    ManualLayout move = labels.layout;
+    move.w.reset();
+    move.h.reset();
+    QRectF placed = move.place(chart, QRectF(topLeft, size));
+    // A label that would cross the chart's edge is moved back inside it, as spreadsheets do.
+    if (chart.isValid()) {
+        placed.moveRight(std::min(placed.right(), chart.right()));
+        placed.moveLeft(std::max(placed.left(), chart.left()));
+        placed.moveBottom(std::min(placed.bottom(), chart.bottom()));
+        placed.moveTop(std::max(placed.top(), chart.top()));
+    }
+    painter->save();
+    painter->translate(placed.center());
+    painter->rotate(labels.rotation);
+    const QRectF box(-textSize.width() / 2, -textSize.height() / 2, textSize.width(), textSize.height());
+    if (boxed) {
+        const QPen textPen = painter->pen();
+        painter->setPen(shape.line ? shapePen(shape, *shape.line, 1) : QPen(Qt::NoPen));
+        painter->setBrush(shapeBrush(shape, Qt::white, box));
+        painter->drawRect(box);
+        painter->setPen(textPen);
+    }
+    painter->drawText(box, Qt::AlignCenter | Qt::TextDontClip, text);
+    painter->restore();
+}
+
+void useLabelFont(QPainter* painter, const DataLabels& labels, const ChartStyle& style)
+{
+    painter->setFont(style.font(labels.textStyle, 10));
+    painter->setPen(style.color(labels.textStyle));
+}
+
+// Calls \a draw(point, labels, text) for every point of \a s below \a count that has a value and
+// a label to show, with the painter set to that label's font.
+template <typename Draw>
+void eachValueLabel(QPainter* painter, const Series& s, qsizetype count, const ChartStyle& style, Draw draw)
+{
+    if (!s.showsLabels())
+        return;
+    for (int i = 0; i < count && i < s.values.numbers.size(); ++i) {
+        if (!s.values.numbers[i])
+            continue;
+        const DataLabels& labels = s.labelsOf(i);
+        const QString text = dataLabelText(s, labels, i);
+        if (text.isEmpty())
+            continue;
+        useLabelFont(painter, labels, style);
+        draw(i, labels, text);
+    }
+}
+
+QString bubbleSizeOf(const Series& s, int i)
+{
+    const DataSource& b = s.bubbleSizes;
+    if (i < b.numbers.size() && b.numbers[i])
+        return formatNumber(*b.numbers[i], b.formatCode == u"General"_s ? QString() : b.formatCode);
+    return {};
+}
+
+} // namespace
+
+QString dataLabelText(const Series& series, const DataLabels& labels, int point, std::optional<double> percent)
+{
+    if (!labels.text.isEmpty())
+        return labels.text;
+    QStringList parts;
+    if (labels.showSerName)
+        parts.append(series.displayName());
+    if (labels.showCatName)
+        parts.append(categoryOf(series, point));
+    const bool hasValue = point < series.values.numbers.size() && series.values.numbers[point];
+    if (labels.showVal && hasValue) {
+        const QString format = labels.sourceLinked || labels.formatCode.isEmpty() ? series.values.formatCode : labels.formatCode;
+        parts.append(formatNumber(*series.values.numbers[point], format == u"General"_s ? QString() : format));
+    }
+    if (labels.showPercent && percent) {
+        const QString format = !labels.sourceLinked && !labels.formatCode.isEmpty() ? labels.formatCode : u"0%"_s;
+        parts.append(formatNumber(*percent, format));
+    }
+    if (labels.showBubbleSize) {
+        const QString size = bubbleSizeOf(series, point);
+        if (!size.isEmpty())
+            parts.append(size);
+    }
+    return parts.join(labels.separator.isEmpty() ? u", "_s : labels.separator);
+}
+
+void paintCategoryLabels(QPainter* painter, const ChartGroup& group, const GroupValues& values, const ChartAxis& key,
+                         const ChartAxis& value, const ChartStyle& style, const QRectF& chart)
+{
+    const bool bars = group.type == ChartType::Bar || group.type == ChartType::Bar3D;
+    const bool stacked = group.grouping == Grouping::Stacked || group.grouping == Grouping::PercentStacked;
+    const int seriesCount = int(values.series.size());
+    painter->save();
+    for (int k = 0; k < seriesCount; ++k) {
+        const Series& s = *values.series[k];
+        if (!s.showsLabels())
+            continue;
+        for (int i = 0; i < values.categoryCount; ++i) {
+            const auto& span = values.spans[k][i];
+            if (!span)
+                continue;
+            const DataLabels& labels = s.labelsOf(i);
+            const std::optional<double> percent =
+                group.grouping == Grouping::PercentStacked ? std::optional<double>(span->second - span->first) : std::nullopt;
+            const QString text = dataLabelText(s, labels, i, percent);
+            if (text.isEmpty())
+                continue;
+            useLabelFont(painter, labels, style);
+            double along = i;
+            if (bars) {
+                const auto [k0, k1] = barSpan(k, seriesCount, i, group.gapWidth, group.overlap, stacked);
+                along = (k0 + k1) / 2;
+            }
+            const double base = bars && stacked ? span->first : 0.0;
+            const double end = span->second;
+            QString position = labels.position;
+            if (position.isEmpty())
+                position = bars ? (stacked ? u"ctr"_s : u"outEnd"_s) : group.type == ChartType::Area ? u"ctr"_s : u"r"_s;
+            double at = end;
+            if (position == u"ctr" && bars)
+                at = (base + end) / 2;
+            else if (position == u"inBase")
+                at = base;
+            const double vp = value.coordToPixel(at);
+            const double kp = key.coordToPixel(along);
+            const QPointF point = key.horizontal() ? QPointF(kp, vp) : QPointF(vp, kp);
+            // A bar's label sits beyond its end ("outEnd"), inside its end ("inEnd") or inside its
+            // base ("inBase"), on the side its growth gives.
+            QString where = u"c"_s;
+            if (bars && position != u"ctr") {
+                const double e = value.coordToPixel(end);
+                const double b = value.coordToPixel(base);
+                const bool forward = key.horizontal() ? e < b : e > b; // grows up, or right
+                const bool towardGrowth = position != u"inEnd";
+                if (key.horizontal())
+                    where = forward == towardGrowth ? u"t"_s : u"b"_s;
+                else
+                    where = forward == towardGrowth ? u"r"_s : u"l"_s;
+            } else if (!bars) {
+                where = position == u"ctr" ? u"c"_s : position;
+            }
+            drawLabel(painter, text, point, where, labels, chart);
+        }
+    }
+    painter->restore();
+}
+
+void paintScatterLabels(QPainter* painter, const ChartGroup& group, const ChartAxis& x, const ChartAxis& y,
+                        const ChartStyle& style, const QRectF& chart)
+{
+    painter->save();
+    for (const Series& s : group.series) {
+        const qsizetype count = s.values.numbers.size();
+        eachValueLabel(painter, s, count, style, [&](int i, const DataLabels& labels, const QString& text) {
+            const double vx = scatterX(s, i);
+            const QPointF p = x.horizontal() ? QPointF(x.coordToPixel(vx), y.coordToPixel(*s.values.numbers[i]))
+                                             : QPointF(y.coordToPixel(*s.values.numbers[i]), x.coordToPixel(vx));
+            const QString where = labels.position.isEmpty() ? u"r"_s : labels.position;
+            drawLabel(painter, text, p, where == u"ctr" ? u"c"_s : where, labels, chart);
+        });
+    }
+    painter->restore();
+}
+
+void paintRadarLabels(QPainter* painter, const ChartGroup& group, const RadarGeometry& radar, const ChartStyle& style,
+                      const QRectF& chart)
+{
+    painter->save();
+    for (const Series& s : group.series) {
+        eachValueLabel(painter, s, radar.spokes, style, [&](int i, const DataLabels& labels, const QString& text) {
+            // Beside the point, away from the centre, unless the label says where.
+            const QPointF p = radar.at(i, *s.values.numbers[i]);
+            QString where = labels.position;
+            if (where.isEmpty() || where == u"outEnd" || where == u"bestFit") {
+                const QPointF d = p - radar.center;
+                where = std::abs(d.x()) > std::abs(d.y()) ? (d.x() > 0 ? u"r"_s : u"l"_s)
+                                                          : (d.y() > 0 ? u"b"_s : u"t"_s);
+            }
+            drawLabel(painter, text, p, where == u"ctr" ? u"c"_s : where, labels, chart);
+        });
+    }
+    painter->restore();
+}
+
+void paintPieLabels(QPainter* painter, const ChartGroup& group, const QRectF& plot, const ChartStyle& style,
+                    const QRectF& chart)
+{
+    const PieGeometry pie = PieGeometry::of(group, plot);
+    QList<const Series*> series;
+    for (const Series& s : group.series)
+        series.append(&s);
+    std::stable_sort(series.begin(), series.end(), [](const Series* a, const Series* b) { return a->order < b->order; });
+    painter->save();
+    for (int r = 0; r < pie.rings && r < series.size(); ++r) {
+        const Series& s = *series[r];
+        if (!s.showsLabels())
+            continue;
+        double total = 0;
+        for (const auto& v : s.values.numbers)
+            total += v && *v > 0 ? *v : 0;
+        const auto slices = pieSlices(s.values.numbers, group.firstSliceAng);
+        const double inner = pie.hole + pie.ringWidth * r;
+        const double outer = inner + pie.ringWidth;
+        for (int i = 0; i < slices.size(); ++i) {
+            const auto [start, sweep] = slices[i];
+            if (sweep <= 0)
+                continue;
+            const DataLabels& labels = s.labelsOf(i);
+            const std::optional<double> percent = total > 0 ? std::optional<double>(*s.values.numbers[i] / total) : std::nullopt;
+            const QString text = dataLabelText(s, labels, i, percent);
+            if (text.isEmpty())
+                continue;
+            useLabelFont(painter, labels, style);
+            const double mid = start + sweep / 2;
+            const double push = outer * pie.explosion(s, i) / 100.0;
+            const bool outside = labels.position == u"outEnd";
+            const double at = outside ? outer + Gap : labels.position == u"inEnd" ? inner + (outer - inner) * 0.8
+                                                                                  : inner + (outer - inner) * (pie.doughnut ? 0.5 : 0.65);
+            const QPointF p = pie.at(mid, at + push);
+            QString where = u"c"_s;
+            if (outside) {
+                const double x = std::sin(mid * M_PI / 180);
+                const double y = -std::cos(mid * M_PI / 180);
+                where = std::abs(x) > std::abs(y) ? (x > 0 ? u"r"_s : u"l"_s) : (y > 0 ? u"b"_s : u"t"_s);
+            }
+            drawLabel(painter, text, p, where, labels, chart);
+        }
+    }
+    painter->restore();
+}
+
+} // namespace plotvane::engine::render::series
