@@ -3,7 +3,8 @@
 #include "engine/render/ChartAxis.h"
 #include "engine/render/ChartStyle.h"
 #include "engine/model/ColorTransform.h"
-#include "engine/render/series/SeriesPainter.h"
+#include "engine/render/series/BarPainter.h"
+#include "engine/render/series/GroupValues.h"
 
 #include <QPainter>
 
