@@ -6,7 +6,8 @@
 #include "engine/render/ChartStyle.h"
 #include "engine/render/series/LineExtrasPainter.h"
 #include "engine/render/series/OfPiePainter.h"
-#include "engine/render/series/SeriesPainter.h"
+#include "engine/render/series/GroupValues.h"
+#include "engine/render/series/PiePainter.h"
 #include "engine/render/series/SurfacePainter.h"
 
 #include "RenderFixtures.h"

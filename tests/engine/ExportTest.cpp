@@ -2,7 +2,7 @@
 #include "engine/render/ChartRenderer.h"
 #include "engine/render/series/DataLabelPainter.h"
 #include "engine/output/JpegWriter.h"
-#include "engine/render/series/SeriesPainter.h"
+#include "engine/render/series/PiePainter.h"
 #include "engine/Workbook.h"
 
 #include "RenderFixtures.h"

@@ -1,7 +1,9 @@
 // Where title, legend and plot go, and what the legend lists.
 #include "engine/render/ChartLayout.h"
 #include "engine/render/ChartStyle.h"
-#include "engine/render/series/SeriesPainter.h"
+#include "engine/render/series/BarPainter.h"
+#include "engine/render/series/PiePainter.h"
+#include "engine/render/series/ScatterPainter.h"
 
 #include "support/QtPrinters.h"
 

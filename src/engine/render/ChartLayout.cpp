@@ -4,7 +4,7 @@
 #include "engine/render/ChartStyle.h"
 #include "engine/render/NumberFormat.h"
 #include "engine/render/series/OfPiePainter.h"
-#include "engine/render/series/SeriesPainter.h"
+#include "engine/render/series/Markers.h"
 #include "engine/render/series/Trendline.h"
 #include "engine/render/series/TrendlinePainter.h"
 #include "engine/render/series/SurfacePainter.h"

@@ -3,7 +3,11 @@
 #include "engine/render/ChartAxis.h"
 #include "engine/render/ChartStyle.h"
 #include "engine/render/NumberFormat.h"
-#include "engine/render/series/SeriesPainter.h"
+#include "engine/render/series/BarPainter.h"
+#include "engine/render/series/GroupValues.h"
+#include "engine/render/series/PiePainter.h"
+#include "engine/render/series/RadarPainter.h"
+#include "engine/render/series/ScatterPainter.h"
 #include "engine/render/FillsAndLines.h"
 
 #include <QFontMetricsF>

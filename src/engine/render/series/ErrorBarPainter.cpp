@@ -2,7 +2,9 @@
 
 #include "engine/render/ChartAxis.h"
 #include "engine/render/ChartStyle.h"
-#include "engine/render/series/SeriesPainter.h"
+#include "engine/render/series/BarPainter.h"
+#include "engine/render/series/GroupValues.h"
+#include "engine/render/series/ScatterPainter.h"
 #include "engine/render/series/TrendlinePainter.h"
 
 #include <QPainter>

@@ -3,7 +3,8 @@
 #include "engine/render/ChartAxis.h"
 #include "engine/render/ChartStyle.h"
 #include "engine/model/ColorTransform.h"
-#include "engine/render/series/SeriesPainter.h"
+#include "engine/render/series/BarPainter.h"
+#include "engine/render/series/GroupValues.h"
 
 #include <QPainter>
 
@@ -29,13 +30,6 @@ QPen linePen(const ShapeStyle& own, const ChartStyle& style)
     return QPen(own.line ? *own.line : automaticLineColor(style), width, Qt::SolidLine, Qt::FlatCap);
 }
 
-QPointF at(const ChartAxis& key, const ChartAxis& value, double k, double v)
-{
-    const double kp = key.coordToPixel(k);
-    const double vp = value.coordToPixel(v);
-    return key.horizontal() ? QPointF(kp, vp) : QPointF(vp, kp);
-}
-
 void paintHighLowLines(QPainter* painter, const ChartGroup& group, const GroupValues& values, const ChartAxis& key,
                        const ChartAxis& value, const ChartStyle& style)
 {
@@ -49,7 +43,7 @@ void paintHighLowLines(QPainter* painter, const ChartGroup& group, const GroupVa
                 hi = std::max(hi, row[i]->second);
             }
         if (lo < hi)
-            painter->drawLine(at(key, value, i, lo), at(key, value, i, hi));
+            painter->drawLine(plotPoint(key, value, i, lo), plotPoint(key, value, i, hi));
     }
 }
 
@@ -63,7 +57,7 @@ void paintDropLines(QPainter* painter, const ChartGroup& group, const GroupValue
         for (int i = 0; i < values.categoryCount; ++i) {
             if (!row[i])
                 continue;
-            const QPointF p = at(key, value, i, row[i]->second);
+            const QPointF p = plotPoint(key, value, i, row[i]->second);
             painter->drawLine(p, key.horizontal() ? QPointF(p.x(), base) : QPointF(base, p.y()));
         }
 }
@@ -76,7 +70,7 @@ void paintUpDownBars(QPainter* painter, const ChartGroup& group, const GroupValu
         if (!bar)
             continue;
         const auto [k0, k1] = barSpan(0, 1, i, group.upDown.gapWidth, 0, true);
-        const QRectF r = QRectF(at(key, value, k0, bar->first), at(key, value, k1, bar->last)).normalized();
+        const QRectF r = QRectF(plotPoint(key, value, k0, bar->first), plotPoint(key, value, k1, bar->last)).normalized();
         const ShapeStyle& own = bar->up() ? group.upDown.up : group.upDown.down;
         if (const std::optional<QColor> fill = upDownBarFill(group, bar->up(), style))
             painter->fillRect(r, *fill);

@@ -2,7 +2,7 @@
 
 #include "engine/render/ChartStyle.h"
 #include "engine/render/NumberFormat.h"
-#include "engine/render/series/SeriesPainter.h"
+#include "engine/render/series/GroupValues.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "engine/render/ChartAxis.h"
 #include "engine/render/ChartStyle.h"
-#include "engine/render/series/SeriesPainter.h"
+#include "engine/render/series/ScatterPainter.h"
 #include "engine/render/series/Trendline.h"
 
 #include <QFontMetricsF>

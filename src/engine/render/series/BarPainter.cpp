@@ -1,0 +1,64 @@
+#include "engine/render/series/BarPainter.h"
+
+#include "engine/render/ChartAxis.h"
+#include "engine/render/ChartStyle.h"
+#include "engine/render/FillsAndLines.h"
+#include "engine/render/series/GroupValues.h"
+#include "engine/render/series/SeriesStyle.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace plotvane::engine::render::series {
+
+using namespace plotvane::engine::model;
+
+std::pair<double, double> barSpan(int k, int seriesCount, int category, int gapWidth, int overlap, bool stacked)
+{
+    const double ov = stacked ? 1.0 : std::clamp(overlap, -100, 100) / 100.0;
+    const double gap = std::clamp(gapWidth, 0, 500) / 100.0;
+    const double slotCount = stacked ? 1.0 : seriesCount - (seriesCount - 1) * ov;
+    const double width = 1.0 / (slotCount + gap);
+    const double start = category - slotCount * width / 2 + (stacked ? 0.0 : k * width * (1 - ov));
+    return {start, start + width};
+}
+
+void paintBars(QPainter* painter, const ChartGroup& group, const GroupValues& values, const ChartAxis& key,
+               const ChartAxis& value, const ChartStyle& style)
+{
+    const bool stacked = group.grouping == Grouping::Stacked || group.grouping == Grouping::PercentStacked;
+    const int seriesCount = int(values.series.size());
+    const double base = value.crossingPixel(key.model());
+    painter->save();
+    for (int k = 0; k < seriesCount; ++k) {
+        const Series& s = *values.series[k];
+        const QColor fill = seriesFill(style, s, seriesCount);
+        for (int i = 0; i < values.categoryCount; ++i) {
+            const auto& span = values.spans[k][i];
+            if (!span)
+                continue;
+            const auto [k0, k1] = barSpan(k, seriesCount, i, group.gapWidth, group.overlap, stacked);
+            const double low = stacked ? value.coordToPixel(span->first) : base;
+            const double high = value.coordToPixel(span->second);
+            const double a = key.coordToPixel(k0);
+            const double b = key.coordToPixel(k1);
+            const QRectF bar = key.horizontal() ? QRectF(QPointF(a, low), QPointF(b, high)).normalized()
+                                                : QRectF(QPointF(low, a), QPointF(high, b)).normalized();
+            const QColor automatic = group.varyColors && seriesCount == 1 ? style.seriesColor(i, values.categoryCount)
+                                                                          : fill;
+            const QBrush brush = shapeBrush(fillStyleOf(s, i), automatic, bar);
+            if (brush.style() != Qt::NoBrush)
+                painter->fillRect(bar, brush);
+            const ShapeStyle& outline = lineStyleOf(s, i);
+            if (outline.line && !outline.noLine) {
+                painter->setPen(shapePen(outline, *outline.line, 1));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRect(bar);
+            }
+        }
+    }
+    painter->restore();
+}
+
+} // namespace plotvane::engine::render::series

@@ -1,0 +1,95 @@
+#include "engine/render/series/Markers.h"
+
+#include "engine/render/FillsAndLines.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace plotvane::engine::render::series {
+
+using namespace plotvane::engine::model;
+
+namespace {
+
+constexpr double MarkerSize = 7; // pixels, for markers without a size of their own
+
+} // namespace
+
+void paintMarkers(QPainter* painter, const Series& s, const QList<QPointF>& points, const QList<int>& indexes,
+                  const QColor& automatic)
+{
+    for (qsizetype j = 0; j < points.size() && j < indexes.size(); ++j) {
+        const PointMarker own = s.pointMarkers.value(indexes[j]);
+        const MarkerSymbol symbol = own.symbol != MarkerSymbol::Auto ? own.symbol : s.marker;
+        const int points72 = own.size > 0 ? own.size : s.markerSize;
+        const double size = points72 > 0 ? points72 * 96.0 / 72 : MarkerSize;
+        const ShapeStyle& look = own.style ? *own.style : s.markerStyle;
+        const QPointF& p = points[j];
+        const QRectF box(p.x() - size / 2, p.y() - size / 2, size, size);
+        paintMarker(painter, symbol, s.index, p, size, shapeBrush(look, automatic, box), shapePen(look, automatic, 1));
+    }
+}
+
+void paintMarker(QPainter* painter, MarkerSymbol symbol, int seriesIndex, const QPointF& at, double size,
+                 const QColor& color)
+{
+    paintMarker(painter, symbol, seriesIndex, at, size, QBrush(color), QPen(color, 1));
+}
+
+void paintMarker(QPainter* painter, MarkerSymbol symbol, int seriesIndex, const QPointF& at, double size,
+                 const QBrush& fill, const QPen& line)
+{
+    if (symbol == MarkerSymbol::Auto) {
+        static const MarkerSymbol cycle[] = {MarkerSymbol::Diamond, MarkerSymbol::Square, MarkerSymbol::Triangle,
+                                             MarkerSymbol::X,       MarkerSymbol::Star,   MarkerSymbol::Circle,
+                                             MarkerSymbol::Plus,    MarkerSymbol::Dash,   MarkerSymbol::Dot};
+        symbol = cycle[std::max(0, seriesIndex) % 9];
+    }
+    const double h = size / 2;
+    const double round = symbol == MarkerSymbol::Dot ? std::max(1.5, h / 2) : h; // a dot stays visible when small
+    // Symbols drawn as lines take the outline's colour, or the fill's when there is no outline.
+    const QColor color = line.style() != Qt::NoPen ? line.color() : fill.color();
+    painter->save();
+    painter->setPen(line);
+    painter->setBrush(fill);
+    switch (symbol) {
+    case MarkerSymbol::Diamond:
+        painter->drawPolygon(QPolygonF({at + QPointF(0, -h), at + QPointF(h, 0), at + QPointF(0, h), at + QPointF(-h, 0)}));
+        break;
+    case MarkerSymbol::Triangle:
+        painter->drawPolygon(QPolygonF({at + QPointF(0, -h), at + QPointF(h, h), at + QPointF(-h, h)}));
+        break;
+    case MarkerSymbol::Circle:
+    case MarkerSymbol::Dot:
+        painter->drawEllipse(at, round, round);
+        break;
+    case MarkerSymbol::X:
+    case MarkerSymbol::Star:
+    case MarkerSymbol::Plus:
+        painter->setPen(QPen(color, std::max(1.5, line.widthF())));
+        if (symbol != MarkerSymbol::Plus) {
+            painter->drawLine(at + QPointF(-h, -h), at + QPointF(h, h));
+            painter->drawLine(at + QPointF(-h, h), at + QPointF(h, -h));
+        }
+        if (symbol != MarkerSymbol::X) {
+            painter->drawLine(at + QPointF(0, -h), at + QPointF(0, h));
+            if (symbol == MarkerSymbol::Plus)
+                painter->drawLine(at + QPointF(-h, 0), at + QPointF(h, 0));
+        }
+        break;
+    case MarkerSymbol::Dash:
+        painter->fillRect(QRectF(at.x() - h, at.y() - 1, size, 2), fill.style() != Qt::NoBrush ? fill : QBrush(color));
+        break;
+    case MarkerSymbol::None:
+        break;
+    case MarkerSymbol::Picture: // its picture is not drawn; a square stands in for it
+    case MarkerSymbol::Square:
+    case MarkerSymbol::Auto:
+        painter->drawRect(QRectF(at.x() - h, at.y() - h, size, size));
+        break;
+    }
+    painter->restore();
+}
+
+} // namespace plotvane::engine::render::series

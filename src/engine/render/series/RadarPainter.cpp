@@ -1,0 +1,99 @@
+#include "engine/render/series/RadarPainter.h"
+
+#include "engine/render/ChartStyle.h"
+#include "engine/render/FillsAndLines.h"
+#include "engine/render/NumberFormat.h"
+#include "engine/render/series/GroupValues.h"
+#include "engine/render/series/Markers.h"
+#include "engine/render/series/SeriesStyle.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace plotvane::engine::render::series {
+
+using namespace plotvane::engine::model;
+
+RadarGeometry RadarGeometry::of(const QRectF& area, int spokes, const AxisScale& scale, const QFont& font)
+{
+    RadarGeometry g;
+    g.center = area.center();
+    g.radius = std::max(1.0, std::min(area.width(), area.height()) / 2 - QFontMetricsF(font).height() * 1.5);
+    g.spokes = std::max(1, spokes);
+    g.scale = scale;
+    return g;
+}
+
+QPointF RadarGeometry::at(int spoke, double value) const
+{
+    const double angle = (-90.0 + 360.0 * spoke / spokes) * M_PI / 180.0;
+    const double fraction = scale.max > scale.min ? (value - scale.min) / (scale.max - scale.min) : 0;
+    const double r = radius * std::clamp(fraction, 0.0, 1.0);
+    return center + QPointF(std::cos(angle) * r, std::sin(angle) * r);
+}
+
+void paintRadar(QPainter* painter, const ChartGroup& group, const QRectF& area, const AxisScale& scale,
+                const QString& format, const QStringList& labels, const ChartStyle& style, const QFont& font)
+{
+    const int n = std::max<int>(1, int(labels.size()));
+    const QFontMetricsF metrics(font);
+    const RadarGeometry web = RadarGeometry::of(area, n, scale, font);
+    const QPointF center = web.center;
+    auto at = [&](int i, double v) { return web.at(i, v); };
+    painter->save();
+    painter->setFont(font);
+    painter->setPen(QPen(style.gridlineColor(), 1));
+    for (const double t : scale.ticks()) {
+        QPolygonF web;
+        for (int i = 0; i < n; ++i)
+            web.append(at(i, t));
+        painter->drawPolygon(web);
+    }
+    for (int i = 0; i < n; ++i)
+        painter->drawLine(center, at(i, scale.max));
+    painter->setPen(style.textColor());
+    for (int i = 0; i < labels.size(); ++i) {
+        const QPointF edge = at(i, scale.max);
+        const QPointF dir = edge - center;
+        const double w = metrics.horizontalAdvance(labels[i]);
+        const double h = metrics.height();
+        const QPointF c = edge + dir / std::max(1.0, std::hypot(dir.x(), dir.y())) * (h * 0.9);
+        painter->drawText(QRectF(c.x() - w / 2, c.y() - h / 2, w, h), Qt::AlignCenter | Qt::TextDontClip, labels[i]);
+    }
+    for (const double t : scale.ticks()) {
+        const QPointF p = at(0, t);
+        const QString text = formatNumber(t, format);
+        const double w = metrics.horizontalAdvance(text);
+        painter->drawText(QRectF(p.x() - w - 4, p.y() - metrics.height() / 2, w, metrics.height()),
+                          Qt::AlignRight | Qt::AlignVCenter, text);
+    }
+    const int seriesCount = int(group.series.size());
+    for (const Series* s : plottingOrder(group)) {
+        QPolygonF shape;
+        QList<int> spokeIndexes;
+        for (int i = 0; i < n && i < s->values.numbers.size(); ++i) {
+            shape.append(at(i, s->values.numbers[i].value_or(scale.min)));
+            spokeIndexes.append(i);
+        }
+        if (shape.size() < 2)
+            continue;
+        const QColor color = seriesLine(style, *s, seriesCount);
+        if (group.radarStyle == RadarStyle::Filled) {
+            painter->setPen(s->style.line ? seriesPen(*s, color) : QPen(Qt::NoPen));
+            painter->setBrush(shapeBrush(s->style, seriesFill(style, *s, seriesCount), shape.boundingRect()));
+        } else {
+            painter->setPen(seriesPen(*s, color));
+            painter->setBrush(Qt::NoBrush);
+        }
+        if (!s->style.noLine || group.radarStyle == RadarStyle::Filled)
+            painter->drawPolygon(shape);
+        if (group.radarStyle == RadarStyle::Marker && s->marker != MarkerSymbol::None)
+            paintMarkers(painter, *s, shape, spokeIndexes, color);
+    }
+    painter->restore();
+}
+
+} // namespace plotvane::engine::render::series
