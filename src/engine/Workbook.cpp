@@ -1,6 +1,6 @@
 #include "engine/Workbook.h"
 
-#include "engine/model/CellRange.h"
+#include "engine/reader/CellSource.h"
 #include "engine/reader/ChartPart.h"
 #include "engine/render/ChartRenderer.h"
 #include "engine/render/Fonts.h"
@@ -9,21 +9,17 @@
 #include "engine/output/JpegWriter.h"
 #include "engine/render/NumberFormat.h"
 #include "engine/package/Relationships.h"
-#include "engine/reader/SharedStringsPart.h"
 #include "engine/reader/SheetGeometry.h"
 #include "engine/reader/StylesPart.h"
 #include "engine/reader/ThemePart.h"
 #include "engine/reader/WorkbookPart.h"
 #include "engine/reader/WorksheetPart.h"
-#include "engine/package/Xml.h"
 #include "engine/package/ZipPackage.h"
 
 #include <QFileInfo>
 #include <QHash>
 
 #include <cmath>
-#include <map>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -37,9 +33,6 @@ using namespace plotvane::engine::render;
 
 
 namespace {
-
-// Cells read for one series when it has no cache; more is not a chart anyone can read.
-constexpr qint64 MaxFallbackCells = 1000000;
 
 // A worksheet as far as it has been read.
 struct SheetState
@@ -61,7 +54,7 @@ struct Workbook::Private
     QList<int> chartSheets;
     Theme theme;
     int mdw = 7;
-    std::optional<QStringList> sharedStrings;
+    std::unique_ptr<CellSource> cells; // for series without cached values
     QHash<int, SheetState> sheets; // by worksheet number
 
     // "Book1.xlsx" + phrase, as every message of this class reads.
@@ -81,9 +74,6 @@ struct Workbook::Private
 
     SheetState* worksheet(int number, QString* error);
     bool loadChart(const QString& chartPart, LoadedChart* chart, QString* error);
-    void fillFromCells(LoadedChart* chart);
-    int worksheetIndex(const QString& name) const;
-    QString cellText(const CellValue& v);
     QSize clampedSize(QSizeF size, LoadedChart* chart) const;
     bool exportChart(LoadedChart& chart, const QString& imagePath, const QString& filterName, QString* error,
                      Issues* issues);
@@ -121,6 +111,8 @@ std::unique_ptr<Workbook> Workbook::open(const QString& path, QString* error, co
         d->fail(error, what);
         return nullptr;
     }
+    d->cells = std::make_unique<CellSource>(*d->package, d->workbook,
+                                            [](double number) { return formatNumber(number, QString()); });
     return std::unique_ptr<Workbook>(new Workbook(std::move(d)));
 }
 
@@ -248,113 +240,8 @@ bool Workbook::Private::loadChart(const QString& chartPart, LoadedChart* chart, 
     QString what;
     if (!readChartPart(*package, chartPart, theme, &chart->chart, &what))
         return fail(error, what);
-    fillFromCells(chart);
+    fillFromCells(*cells, &chart->chart, chart->location, &chart->issues);
     return true;
-}
-
-QString Workbook::Private::cellText(const CellValue& v)
-{
-    switch (v.type) {
-    case CellValue::Type::Empty:
-        return {};
-    case CellValue::Type::Number:
-        return formatNumber(v.number, QString());
-    case CellValue::Type::Text:
-        return v.text;
-    case CellValue::Type::SharedString:
-        break;
-    }
-    if (!sharedStrings) {
-        sharedStrings.emplace();
-        QString ignored;
-        if (!workbook.sharedStringsPart.isEmpty())
-            readSharedStringsPart(*package, workbook.sharedStringsPart, &*sharedStrings, &ignored);
-    }
-    return v.sharedString >= 0 && v.sharedString < sharedStrings->size() ? sharedStrings->at(v.sharedString)
-                                                                          : QString();
-}
-
-// Fills the data sources of \a chart that have no cache from the cells they refer to, reading
-// each worksheet once for all of them.
-void Workbook::Private::fillFromCells(LoadedChart* chart)
-{
-    struct Request
-    {
-        DataSource* source;
-        QList<CellRange> ranges;
-        QString problem;
-    };
-    QList<Request> requests;
-    for (ChartGroup& group : chart->chart.groups)
-        for (Series& s : group.series) {
-            QList<DataSource*> sources{&s.name, &s.categories, &s.values, &s.bubbleSizes};
-            for (ErrorBars& bars : s.errorBars)
-                sources << &bars.plus << &bars.minus;
-            for (DataSource* source : sources)
-                if (!source->hasCache && !source->formula.isEmpty())
-                    requests.append({source, {}, {}});
-        }
-    if (requests.isEmpty())
-        return;
-
-    // Rows wanted from each worksheet (by index into the workbook's sheets).
-    std::map<int, std::pair<int, int>> rowsOf;
-    for (Request& r : requests) {
-        if (!parseRangeFormula(r.source->formula, &r.ranges)) {
-            r.problem = u"it is not a cell range"_s;
-            continue;
-        }
-        for (const CellRange& range : r.ranges) {
-            const int sheet = worksheetIndex(range.sheet);
-            if (sheet < 0)
-                r.problem = u"there is no worksheet '%1'"_s.arg(range.sheet);
-            else if (range.cellCount() > MaxFallbackCells)
-                r.problem = u"the range holds more than %1 cells"_s.arg(MaxFallbackCells);
-            else if (auto [it, added] = rowsOf.try_emplace(sheet, range.firstRow, range.lastRow); !added)
-                it->second = {std::min(it->second.first, range.firstRow), std::max(it->second.second, range.lastRow)};
-        }
-    }
-    std::map<int, QHash<qint64, CellValue>> cells;
-    std::map<int, QString> sheetErrors;
-    for (const auto& [sheet, rows] : rowsOf) {
-        QString what;
-        if (!WorksheetPart::readCells(*package, workbook.sheets[sheet].partName, rows.first, rows.second, &cells[sheet],
-                                      &what))
-            sheetErrors[sheet] = what;
-    }
-
-    for (Request& r : requests) {
-        QList<CellValue> values;
-        for (const CellRange& range : r.ranges) {
-            const int sheet = worksheetIndex(range.sheet);
-            if (r.problem.isEmpty() && sheetErrors.count(sheet))
-                r.problem = sheetErrors[sheet];
-            if (!r.problem.isEmpty())
-                break;
-            const QHash<qint64, CellValue>& sheetCells = cells[sheet];
-            for (int row = range.firstRow; row <= range.lastRow; ++row)
-                for (int column = range.firstColumn; column <= range.lastColumn; ++column)
-                    values.append(sheetCells.value(WorksheetPart::cellKey(row, column)));
-        }
-        if (!r.problem.isEmpty()) {
-            chart->issues.append({Issue::Severity::Warning, u"%1: the data of %2 could not be read (%3)"_s
-                                                                .arg(chart->location, r.source->formula, r.problem)});
-            continue;
-        }
-        r.source->pointCount = int(values.size());
-        for (const CellValue& v : values) {
-            r.source->text.append(cellText(v));
-            r.source->numbers.append(v.type == CellValue::Type::Number ? std::optional<double>(v.number) : std::nullopt);
-        }
-    }
-}
-
-int Workbook::Private::worksheetIndex(const QString& name) const
-{
-    for (const int i : worksheets)
-        if (workbook.sheets[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
 }
 
 bool Workbook::Private::exportChart(LoadedChart& chart, const QString& imagePath, const QString& filterName,

@@ -1,8 +1,8 @@
 #include "engine/reader/ChartPart.h"
 
-#include "engine/model/ColorTransform.h"
 #include "engine/package/Xml.h"
 #include "engine/package/ZipPackage.h"
+#include "engine/reader/DrawingML.h"
 
 #include <QHash>
 
@@ -55,7 +55,7 @@ using xml::is;
 class ChartReader
 {
 public:
-    explicit ChartReader(const Theme& theme) : m_theme(theme) {}
+    explicit ChartReader(const Theme& theme) : m_theme(theme), m_dml(theme) {}
 
     // <c:chartSpace>
     void chartSpace(const pugi::xml_node& n, Chart* c)
@@ -66,8 +66,8 @@ public:
         c->style = xml::valInt(n, "style", 2);
         if (c->style > 100)
             c->style -= 100;
-        c->chartArea = spPr(child(n, "spPr"));
-        c->textStyle = txPr(child(n, "txPr"));
+        c->chartArea = m_dml.spPr(child(n, "spPr"));
+        c->textStyle = m_dml.txPr(child(n, "txPr"));
         chart(child(n, "chart"), c);
         c->userShapes = bool(child(n, "userShapes"));
     }
@@ -105,7 +105,7 @@ private:
             if (name == u"catAx" || name == u"valAx" || name == u"dateAx" || name == u"serAx")
                 c->axes.append(axis(e, name));
             else if (name == u"spPr")
-                c->plotArea = spPr(e);
+                c->plotArea = m_dml.spPr(e);
             else if (name == u"layout")
                 c->plotLayout = layout(e);
             else if (name == u"dTable")
@@ -148,17 +148,17 @@ private:
         g.upDownBars = bool(child(n, "upDownBars"));
         if (const pugi::xml_node bars = child(n, "upDownBars")) {
             g.upDown.gapWidth = std::clamp(xml::valInt(bars, "gapWidth", 150), 0, 500);
-            g.upDown.up = spPr(child(child(bars, "upBars"), "spPr"));
-            g.upDown.down = spPr(child(child(bars, "downBars"), "spPr"));
+            g.upDown.up = m_dml.spPr(child(child(bars, "upBars"), "spPr"));
+            g.upDown.down = m_dml.spPr(child(child(bars, "downBars"), "spPr"));
         }
-        g.hiLowLineStyle = spPr(child(child(n, "hiLowLines"), "spPr"));
+        g.hiLowLineStyle = m_dml.spPr(child(child(n, "hiLowLines"), "spPr"));
         g.dropLines = bool(child(n, "dropLines"));
         g.barSeriesLines = (type == ChartType::Bar || type == ChartType::Bar3D) && child(n, "serLines");
-        g.dropLineStyle = spPr(child(child(n, "dropLines"), "spPr"));
+        g.dropLineStyle = m_dml.spPr(child(child(n, "dropLines"), "spPr"));
         g.wireframe = xml::valBool(n, "wireframe", false);
         xml::forEachChild(child(n, "bandFmts"), [&](const pugi::xml_node& band) {
             if (is(band, "bandFmt"))
-                g.bandFormats.insert(xml::valInt(band, "idx", -1), spPr(child(band, "spPr")));
+                g.bandFormats.insert(xml::valInt(band, "idx", -1), m_dml.spPr(child(band, "spPr")));
         });
         if (type == ChartType::OfPie)
             g.ofPie = ofPie(n);
@@ -200,7 +200,7 @@ private:
         });
         o.secondPieSize = std::clamp(xml::valInt(n, "secondPieSize", 75), 5, 200);
         o.serLines = bool(child(n, "serLines"));
-        o.serLineStyle = spPr(child(child(n, "serLines"), "spPr"));
+        o.serLineStyle = m_dml.spPr(child(child(n, "serLines"), "spPr"));
         return o;
     }
 
@@ -232,20 +232,20 @@ private:
         s.index = xml::valInt(n, "idx", 0);
         s.order = xml::valInt(n, "order", s.index);
         s.name = tx(child(n, "tx"));
-        s.style = spPr(child(n, "spPr"));
+        s.style = m_dml.spPr(child(n, "spPr"));
         // <c:dPt><c:idx/><c:spPr/>
         xml::forEachChild(n, [&](const pugi::xml_node& point) {
             if (!is(point, "dPt"))
                 return;
             const int idx = xml::valInt(point, "idx", -1);
-            s.pointStyles.insert(idx, spPr(child(point, "spPr")));
+            s.pointStyles.insert(idx, m_dml.spPr(child(point, "spPr")));
             if (const pugi::xml_node m = child(point, "marker")) {
                 PointMarker own;
                 own.symbol = marker(m);
                 if (child(m, "size"))
                     own.size = std::clamp(xml::valInt(m, "size", 5), 2, 72);
                 if (child(m, "spPr"))
-                    own.style = spPr(child(m, "spPr"));
+                    own.style = m_dml.spPr(child(m, "spPr"));
                 s.pointMarkers.insert(idx, own);
             }
             if (child(point, "explosion"))
@@ -255,7 +255,7 @@ private:
         if (const pugi::xml_node m = child(n, "marker")) {
             if (child(m, "size"))
                 s.markerSize = std::clamp(xml::valInt(m, "size", 5), 2, 72);
-            s.markerStyle = spPr(child(m, "spPr"));
+            s.markerStyle = m_dml.spPr(child(m, "spPr"));
         }
         s.smooth = xml::valBool(n, "smooth", false);
         s.explosion = std::clamp(xml::valInt(n, "explosion", 0), 0, 400);
@@ -288,8 +288,8 @@ private:
         };
         Trendline t;
         t.name = xml::text(child(n, "name"));
-        t.style = spPr(child(n, "spPr"));
-        t.dash = prstDash(child(n, "spPr"));
+        t.style = m_dml.spPr(child(n, "spPr"));
+        t.dash = DrawingML::prstDash(child(n, "spPr"));
         const pugi::xml_node line = child(child(n, "spPr"), "ln");
         t.headEnd = xml::str(xml::attr(child(line, "headEnd"), "type"));
         t.tailEnd = xml::str(xml::attr(child(line, "tailEnd"), "type"));
@@ -312,8 +312,8 @@ private:
             const pugi::xml_node manual = child(child(l, "layout"), "manualLayout");
             if (child(manual, "x") || child(manual, "y"))
                 t.label.manualPosition = QPointF(xml::valDouble(manual, "x", 0), xml::valDouble(manual, "y", 0));
-            t.label.textStyle = txPr(child(l, "txPr"));
-            t.label.style = spPr(child(l, "spPr"));
+            t.label.textStyle = m_dml.txPr(child(l, "txPr"));
+            t.label.style = m_dml.spPr(child(l, "spPr"));
         }
         return t;
     }
@@ -338,15 +338,9 @@ private:
         b.val = xml::valDouble(n, "val", 0);
         if (!std::isfinite(b.val))
             b.val = 0;
-        b.style = spPr(child(n, "spPr"));
-        b.dash = prstDash(child(n, "spPr"));
+        b.style = m_dml.spPr(child(n, "spPr"));
+        b.dash = DrawingML::prstDash(child(n, "spPr"));
         return b;
-    }
-
-    // <c:spPr><a:ln><a:prstDash val>
-    static QString prstDash(const pugi::xml_node& spPr)
-    {
-        return xml::val(child(spPr, "ln"), "prstDash");
     }
 
     // <c:dLbls>: whether the labels show anything (<c:showVal>, <c:showCatName>, ...), for the
@@ -392,12 +386,11 @@ private:
         if (const pugi::xml_node sep = child(n, "separator"))
             l.separator = xml::text(sep);
         if (const pugi::xml_node t = child(n, "txPr")) {
-            l.textStyle = txPr(t);
-            const double rot = xml::attr(child(t, "bodyPr"), "rot").as_double(0) / 60000.0;
-            l.rotation = std::isfinite(rot) ? std::clamp(rot, -90.0, 90.0) : 0.0;
+            l.textStyle = m_dml.txPr(t);
+            l.rotation = DrawingML::clampedRotation(t);
         }
         if (const pugi::xml_node shape = child(n, "spPr"))
-            l.shape = spPr(shape);
+            l.shape = m_dml.spPr(shape);
         return l;
     }
 
@@ -412,10 +405,10 @@ private:
         l.layout = layout(child(n, "layout"));
         const pugi::xml_node text = child(n, "tx");
         if (const pugi::xml_node rich = child(text, "rich")) {
-            l.text = richText(rich);
+            l.text = DrawingML::richText(rich);
             TextStyle own = l.textStyle;
-            mergeRunProperties(child(child(child(rich, "p"), "pPr"), "defRPr"), &own);
-            mergeRunProperties(child(child(child(rich, "p"), "r"), "rPr"), &own);
+            m_dml.mergeParagraphDefaults(rich, &own);
+            m_dml.mergeFirstRun(rich, &own);
             l.textStyle = own;
         } else if (text) {
             l.text = tx(text).text.join(u' ');
@@ -538,37 +531,19 @@ private:
         t.present = true;
         t.overlay = xml::valBool(n, "overlay", false);
         t.layout = layout(child(n, "layout"));
-        t.shape = spPr(child(n, "spPr"));
+        t.shape = m_dml.spPr(child(n, "spPr"));
         const pugi::xml_node text = child(n, "tx");
         if (const pugi::xml_node rich = child(text, "rich")) {
-            t.text = richText(rich);
-            t.textStyle = txPr(rich);
-            const pugi::xml_node firstRun = child(child(rich, "p"), "r");
-            mergeRunProperties(child(firstRun, "rPr"), &t.textStyle);
+            t.text = DrawingML::richText(rich);
+            t.textStyle = m_dml.txPr(rich);
+            m_dml.mergeFirstRun(rich, &t.textStyle);
         } else if (text) {
             t.text = tx(text).text.join(u' ');
-            t.textStyle = txPr(child(n, "txPr"));
+            t.textStyle = m_dml.txPr(child(n, "txPr"));
         } else {
-            t.textStyle = txPr(child(n, "txPr"));
+            t.textStyle = m_dml.txPr(child(n, "txPr"));
         }
         return t;
-    }
-
-    // <c:rich>: paragraphs <a:p> of runs <a:r><a:t> and fields <a:fld><a:t>
-    static QString richText(const pugi::xml_node& rich)
-    {
-        QStringList paragraphs;
-        xml::forEachChild(rich, [&](const pugi::xml_node& p) {
-            if (!is(p, "p"))
-                return;
-            QString line;
-            xml::forEachChild(p, [&](const pugi::xml_node& r) {
-                if (is(r, "r") || is(r, "fld"))
-                    line += xml::text(child(r, "t"));
-            });
-            paragraphs.append(line);
-        });
-        return paragraphs.join(u'\n');
     }
 
     // <c:layout><c:manualLayout>: <c:layoutTarget>, <c:xMode>, <c:yMode>, <c:wMode>, <c:hMode>,
@@ -611,8 +586,8 @@ private:
         };
         l.pos = positions.value(xml::val(n, "legendPos", u"r"_s), LegendPos::R);
         l.overlay = xml::valBool(n, "overlay", false);
-        l.textStyle = txPr(child(n, "txPr"));
-        l.shape = spPr(child(n, "spPr"));
+        l.textStyle = m_dml.txPr(child(n, "txPr"));
+        l.shape = m_dml.spPr(child(n, "spPr"));
         l.layout = layout(child(n, "layout"));
         // <c:legendEntry><c:idx/><c:delete/>
         xml::forEachChild(n, [&](const pugi::xml_node& e) {
@@ -645,7 +620,7 @@ private:
         a.formatCode = xml::str(xml::attr(numFmt, "formatCode"));
         a.sourceLinked = !numFmt || xml::attr(numFmt, "sourceLinked").as_bool(false);
         a.majorGridlines = bool(child(n, "majorGridlines"));
-        a.gridlines = spPr(child(child(n, "majorGridlines"), "spPr"));
+        a.gridlines = m_dml.spPr(child(child(n, "majorGridlines"), "spPr"));
         a.minorGridlines = bool(child(n, "minorGridlines"));
         static const QHash<QString, TickLblPos> labelPositions = {{u"high"_s, TickLblPos::High},
                                                                   {u"low"_s, TickLblPos::Low},
@@ -661,14 +636,14 @@ private:
         a.title = t.present && t.text.isEmpty() ? u"Axis Title"_s : t.text;
         a.titleStyle = t.textStyle;
         a.titleShape = t.shape;
-        a.textStyle = txPr(child(n, "txPr"));
-        a.line = spPr(child(n, "spPr"));
+        a.textStyle = m_dml.txPr(child(n, "txPr"));
+        a.line = m_dml.spPr(child(n, "spPr"));
         a.noMultiLvlLbl = xml::valBool(n, "noMultiLvlLbl", false);
         a.majorTickMark = tickMark(child(n, "majorTickMark"), TickMark::Out);
         a.minorTickMark = tickMark(child(n, "minorTickMark"), TickMark::None);
         if (const pugi::xml_node u = child(n, "minorUnit"); u && xml::attr(u, "val").as_double(0) > 0)
             a.minorUnit = xml::attr(u, "val").as_double(0);
-        a.minorGridlineStyle = spPr(child(child(n, "minorGridlines"), "spPr"));
+        a.minorGridlineStyle = m_dml.spPr(child(child(n, "minorGridlines"), "spPr"));
         displayUnits(child(n, "dispUnits"), &a);
         a.baseTimeUnit = xml::val(n, "baseTimeUnit");
         a.majorTimeUnit = xml::val(n, "majorTimeUnit");
@@ -734,206 +709,8 @@ private:
             a->min = xml::attr(m, "val").as_double(0);
     }
 
-    // <c:spPr>: fill (<a:solidFill>, <a:gradFill>, <a:pattFill>, <a:noFill>) and <a:ln>
-    ShapeStyle spPr(const pugi::xml_node& n)
-    {
-        ShapeStyle s;
-        xml::forEachChild(n, [&](const pugi::xml_node& e) {
-            if (is(e, "noFill"))
-                s.noFill = true;
-            else if (is(e, "solidFill"))
-                s.fill = color(e);
-            else if (is(e, "gradFill"))
-                gradFill(e, &s);
-            else if (is(e, "pattFill"))
-                pattFill(e, &s);
-            else if (is(e, "blipFill"))
-                s.pictureFill = true;
-            else if (is(e, "ln"))
-                ln(e, &s);
-        });
-        if (s.fill && !s.fill->isValid())
-            s.fill.reset();
-        return s;
-    }
-
-    // <a:gradFill><a:gsLst><a:gs pos/>...</a:gsLst><a:lin ang/>|<a:path><a:fillToRect/></a:path>
-    void gradFill(const pugi::xml_node& n, ShapeStyle* s)
-    {
-        GradientFill g;
-        xml::forEachChild(child(n, "gsLst"), [&](const pugi::xml_node& gs) {
-            const QColor c = color(gs);
-            if (is(gs, "gs") && c.isValid())
-                g.stops.append({std::clamp(xml::attr(gs, "pos").as_double(0) / 100000.0, 0.0, 1.0), c});
-        });
-        if (g.stops.isEmpty())
-            return;
-        std::stable_sort(g.stops.begin(), g.stops.end(),
-                         [](const GradientStop& a, const GradientStop& b) { return a.position < b.position; });
-        if (const pugi::xml_node path = child(n, "path")) {
-            g.linear = false;
-            const pugi::xml_node r = child(path, "fillToRect");
-            auto inset = [&](const char* side) {
-                return std::clamp(xml::attr(r, side).as_double(0) / 100000.0, -1.0, 2.0);
-            };
-            const double l = inset("l"), t = inset("t"), right = inset("r"), b = inset("b");
-            g.focus = QRectF(QPointF(l, t), QPointF(1 - right, 1 - b)).normalized();
-        } else {
-            g.angle = std::fmod(xml::attr(child(n, "lin"), "ang").as_double(0) / 60000.0, 360.0);
-            if (!std::isfinite(g.angle))
-                g.angle = 0;
-        }
-        s->fill = g.stops.first().color;
-        s->gradient = g;
-    }
-
-    // <a:pattFill prst><a:fgClr/><a:bgClr/>
-    void pattFill(const pugi::xml_node& n, ShapeStyle* s)
-    {
-        PatternFill p;
-        p.preset = xml::str(xml::attr(n, "prst"));
-        if (p.preset.isEmpty())
-            p.preset = u"pct5"_s;
-        p.foreground = color(child(n, "fgClr"));
-        p.background = color(child(n, "bgClr"));
-        if (!p.foreground.isValid())
-            p.foreground = Qt::black;
-        if (!p.background.isValid())
-            p.background = Qt::white;
-        s->fill = p.foreground;
-        s->pattern = p;
-    }
-
-    // <a:ln w cap><a:noFill/>|<a:solidFill/>, <a:prstDash/>|<a:custDash/>, <a:round/>|<a:bevel/>|<a:miter/>
-    void ln(const pugi::xml_node& n, ShapeStyle* s)
-    {
-        if (const pugi::xml_attribute w = xml::attr(n, "w"))
-            s->lineWidth = std::clamp(w.as_double(0) / 12700.0, 0.0, 1584.0);
-        const QString cap = xml::str(xml::attr(n, "cap"));
-        if (!cap.isEmpty())
-            s->cap = cap == u"rnd" ? Qt::RoundCap : cap == u"sq" ? Qt::SquareCap : Qt::FlatCap;
-        if (child(n, "noFill"))
-            s->noLine = true;
-        xml::forEachChild(n, [&](const pugi::xml_node& e) {
-            if (is(e, "solidFill") || is(e, "gradFill")) {
-                const QColor c = color(is(e, "solidFill") ? e : child(child(e, "gsLst"), "gs"));
-                if (c.isValid())
-                    s->line = c;
-            } else if (is(e, "prstDash")) {
-                s->dash.preset = xml::str(xml::attr(e, "val"));
-            } else if (is(e, "custDash")) {
-                // <a:ds d sp/>: dash and space in thousandths of a percent of the line width
-                xml::forEachChild(e, [&](const pugi::xml_node& ds) {
-                    if (!is(ds, "ds") || s->dash.custom.size() >= 32)
-                        return;
-                    s->dash.custom.append(std::clamp(xml::attr(ds, "d").as_double(100000) / 100000.0, 0.0, 1000.0));
-                    s->dash.custom.append(std::clamp(xml::attr(ds, "sp").as_double(100000) / 100000.0, 0.0, 1000.0));
-                });
-            } else if (is(e, "round")) {
-                s->join = Qt::RoundJoin;
-            } else if (is(e, "bevel")) {
-                s->join = Qt::BevelJoin;
-            } else if (is(e, "miter")) {
-                s->join = Qt::MiterJoin;
-            }
-        });
-    }
-
-    // The colour element inside \a parent: <a:srgbClr>, <a:schemeClr>, <a:sysClr>, <a:prstClr>,
-    // <a:scrgbClr> or <a:hslClr>, with its transforms.
-    QColor color(const pugi::xml_node& parent)
-    {
-        QColor c;
-        pugi::xml_node element;
-        xml::forEachChild(parent, [&](const pugi::xml_node& e) {
-            if (element)
-                return;
-            const QString name = QString::fromUtf8(xml::localName(e.name()));
-            const QString v = xml::str(xml::attr(e, "val"));
-            if (name == u"srgbClr")
-                c = QColor(u"#"_s + v);
-            else if (name == u"schemeClr")
-                c = m_theme.color(v == u"phClr" ? u"accent1"_s : v);
-            else if (name == u"sysClr")
-                c = QColor(u"#"_s + xml::str(xml::attr(e, "lastClr")));
-            else if (name == u"prstClr")
-                c = QColor(v);
-            else if (name == u"scrgbClr")
-                c = QColor::fromRgbF(float(xml::attr(e, "r").as_double(0) / 100000),
-                                     float(xml::attr(e, "g").as_double(0) / 100000),
-                                     float(xml::attr(e, "b").as_double(0) / 100000));
-            else if (name == u"hslClr")
-                c = QColor::fromHslF(float(xml::attr(e, "hue").as_double(0) / 21600000),
-                                     float(xml::attr(e, "sat").as_double(0) / 100000),
-                                     float(xml::attr(e, "lum").as_double(0) / 100000));
-            else
-                return;
-            element = e;
-        });
-        if (!c.isValid())
-            return c;
-        return transformed(c, element);
-    }
-
-    // <a:lumMod>, <a:lumOff>, <a:tint>, <a:shade>, <a:alpha>
-    static QColor transformed(QColor c, const pugi::xml_node& element)
-    {
-        double mod = 1, off = 0;
-        bool lum = false;
-        xml::forEachChild(element, [&](const pugi::xml_node& t) {
-            const double v = xml::attr(t, "val").as_double(100000) / 100000.0;
-            if (is(t, "lumMod")) {
-                mod = v;
-                lum = true;
-            } else if (is(t, "lumOff")) {
-                off = v;
-                lum = true;
-            } else if (is(t, "tint")) {
-                c = tint(c, v);
-            } else if (is(t, "shade")) {
-                c = shade(c, v);
-            } else if (is(t, "alpha")) {
-                c.setAlphaF(float(std::clamp(v, 0.0, 1.0)));
-            }
-        });
-        return lum ? lumModOff(c, mod, off) : c;
-    }
-
-    // <c:txPr>/<c:rich>: <a:p><a:pPr><a:defRPr sz b i><a:solidFill/><a:latin typeface/>
-    TextStyle txPr(const pugi::xml_node& n)
-    {
-        TextStyle t;
-        mergeRunProperties(child(child(child(n, "p"), "pPr"), "defRPr"), &t);
-        const pugi::xml_node body = child(n, "bodyPr");
-        // Turns beyond a quarter (Excel writes -60000000) leave the angle automatic.
-        if (const pugi::xml_attribute rot = xml::attr(body, "rot"); rot && std::abs(rot.as_double(1e9)) <= 5400000)
-            t.rotation = rot.as_double(0) / 60000.0;
-        t.vert = xml::str(xml::attr(body, "vert"));
-        return t;
-    }
-
-    // <a:defRPr> or <a:rPr>
-    void mergeRunProperties(const pugi::xml_node& r, TextStyle* t)
-    {
-        if (!r)
-            return;
-        if (const pugi::xml_attribute sz = xml::attr(r, "sz"))
-            t->size = sz.as_double(1100) / 100.0;
-        if (const pugi::xml_attribute b = xml::attr(r, "b"))
-            t->bold = b.as_bool(false);
-        if (const pugi::xml_attribute i = xml::attr(r, "i"))
-            t->italic = i.as_bool(false);
-        if (const pugi::xml_node fill = child(r, "solidFill")) {
-            const QColor c = color(fill);
-            if (c.isValid())
-                t->color = c;
-        }
-        const QString face = xml::str(xml::attr(child(r, "latin"), "typeface"));
-        if (!face.isEmpty() && !face.startsWith(u'+'))
-            t->family = face;
-    }
-
     const Theme& m_theme;
+    const DrawingML m_dml;
 };
 
 } // namespace

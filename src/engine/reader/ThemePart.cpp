@@ -1,6 +1,7 @@
 #include "engine/reader/ThemePart.h"
 
 #include "engine/package/Xml.h"
+#include "engine/reader/DrawingML.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,17 +13,14 @@ using namespace plotvane::engine::package;
 
 namespace {
 
-// <a:srgbClr val> or <a:sysClr lastClr> inside a scheme colour element.
+// <a:srgbClr> or <a:sysClr> inside a scheme colour element. Every slot of the scheme needs a
+// colour, so a system colour saved without the colour it showed as is guessed from its name.
 QColor schemeEntry(const pugi::xml_node& entry, const QColor& fallback)
 {
     if (const pugi::xml_node srgb = xml::child(entry, "srgbClr"))
-        return QColor(u"#"_s + xml::str(xml::attr(srgb, "val")));
-    if (const pugi::xml_node sys = xml::child(entry, "sysClr")) {
-        const QString last = xml::str(xml::attr(sys, "lastClr"));
-        if (!last.isEmpty())
-            return QColor(u"#"_s + last);
-        return xml::str(xml::attr(sys, "val")) == u"window" ? QColor(Qt::white) : QColor(Qt::black);
-    }
+        return DrawingML::srgbClr(srgb);
+    if (const pugi::xml_node sys = xml::child(entry, "sysClr"))
+        return DrawingML::sysClr(sys, DrawingML::UnsavedSystemColor::GuessByName);
     return fallback;
 }
 

@@ -1,0 +1,81 @@
+// DrawingML colours as chart and theme parts write them: the colour elements, their transforms
+// and the theme's colour scheme.
+#include "engine/package/ZipPackage.h"
+#include "engine/reader/DrawingML.h"
+#include "engine/reader/ThemePart.h"
+
+#include "ZipWriter.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace plotvane::engine::model;
+using namespace plotvane::engine::package;
+using namespace plotvane::engine::reader;
+
+namespace {
+
+struct ColorCase
+{
+    const char* fill;     ///< the children of <a:solidFill>
+    const char* expected; ///< #AARRGGBB, or "invalid"
+};
+
+class ColorElementTest : public testing::TestWithParam<ColorCase>
+{
+};
+
+TEST_P(ColorElementTest, readsTheColourAndItsTransforms)
+{
+    const ColorCase& c = GetParam();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string((QByteArray("<a:solidFill>") + c.fill + "</a:solidFill>").constData()));
+    const QColor color = DrawingML(Theme()).color(doc.document_element());
+    EXPECT_EQ(color.isValid() ? color.name(QColor::HexArgb) : u"invalid"_s, QString::fromLatin1(c.expected)) << c.fill;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Colors, ColorElementTest, testing::Values(
+    ColorCase{R"(<a:srgbClr val="1F497D"/>)", "#ff1f497d"},
+    ColorCase{R"(<a:schemeClr val="accent2"/>)", "#ffc0504d"},
+    ColorCase{R"(<a:schemeClr val="tx2"/>)", "#ff1f497d"},             // text 2 is dark 2
+    ColorCase{R"(<a:schemeClr val="phClr"/>)", "#ff4f81bd"},           // a style's placeholder: accent 1
+    ColorCase{R"(<a:schemeClr val="accent9"/>)", "invalid"},
+    ColorCase{R"(<a:sysClr val="windowText" lastClr="112233"/>)", "#ff112233"},
+    ColorCase{R"(<a:sysClr val="window"/>)", "invalid"},               // no colour saved: the default applies
+    ColorCase{R"(<a:prstClr val="red"/>)", "#ffff0000"},
+    ColorCase{R"(<a:scrgbClr r="100000" g="0" b="40000"/>)", "#ffff0066"},
+    ColorCase{R"(<a:hslClr hue="0" sat="100000" lum="50000"/>)", "#ffff0000"},
+    ColorCase{R"(<a:srgbClr val="4F81BD"><a:tint val="0"/></a:srgbClr>)", "#ffffffff"},
+    ColorCase{R"(<a:srgbClr val="4F81BD"><a:shade val="0"/></a:srgbClr>)", "#ff000000"},
+    ColorCase{R"(<a:srgbClr val="FF0000"><a:alpha val="50000"/></a:srgbClr>)", "#80ff0000"},
+    ColorCase{R"(<a:extLst/><a:srgbClr val="FF0000"/><a:srgbClr val="0000FF"/>)", "#ffff0000"}, // the first colour counts
+    ColorCase{R"(<a:fancyClr val="FF0000"/>)", "invalid"}));
+// clang-format on
+
+TEST(ThemePartTest, readsTheSchemeGuessingSystemColoursSavedWithoutTheirColour)
+{
+    plotvane::test::TempDir dir;
+    const QString path = dir.file(u"theme.zip"_s);
+    ASSERT_TRUE(plotvane::test::writeZip(path, {{u"theme/theme1.xml"_s, R"(<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><a:themeElements>
+<a:clrScheme name="Test"><a:dk1><a:sysClr val="windowText"/></a:dk1><a:lt1><a:sysClr val="window"/></a:lt1>
+<a:dk2><a:srgbClr val="102030"/></a:dk2><a:accent1><a:sysClr val="window" lastClr="ABCDEF"/></a:accent1></a:clrScheme>
+<a:fontScheme name="Test"><a:majorFont><a:latin typeface="Georgia"/></a:majorFont><a:minorFont><a:latin typeface=""/></a:minorFont></a:fontScheme>
+</a:themeElements></a:theme>)"}}));
+    QString error;
+    const auto package = ZipPackage::open(path, &error);
+    ASSERT_TRUE(package) << error.toStdString();
+    Theme theme;
+    theme.dk1 = theme.lt1 = QColor(Qt::red); // to see the guesses replace them
+    ASSERT_TRUE(readThemePart(*package, u"theme/theme1.xml"_s, &theme, &error)) << error.toStdString();
+    EXPECT_EQ(theme.dk1, QColor(Qt::black));
+    EXPECT_EQ(theme.lt1, QColor(Qt::white));
+    EXPECT_EQ(theme.dk2, QColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(theme.accent[0], QColor(0xAB, 0xCD, 0xEF));
+    EXPECT_EQ(theme.accent[1], Theme().accent[1]); // not in the scheme: the default stays
+    EXPECT_EQ(theme.majorFont, u"Georgia"_s);
+    EXPECT_EQ(theme.minorFont, Theme().minorFont);
+}
+
+} // namespace
