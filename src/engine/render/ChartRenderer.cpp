@@ -37,7 +37,7 @@ namespace {
 constexpr double TitleSize = 18;  // points, bold: the automatic chart title
 constexpr double TextSize = 10;   // points: labels and legend
 
-enum class Family { Cartesian, Pie, Radar, Surface, Unsupported };
+enum class Family { Cartesian, Pie, Radar, Surface };
 
 Family familyOf(ChartType type)
 {
@@ -138,8 +138,8 @@ private:
     {
         bool labels = false;
         for (const ChartGroup& g : m_chart.groups) {
-            // Labels are drawn for every family but surfaces and the chart types drawn as a notice.
-            const bool drawn = familyOf(g.type) != Family::Unsupported && familyOf(g.type) != Family::Surface;
+            // Labels are drawn for every family but surfaces.
+            const bool drawn = familyOf(g.type) != Family::Surface;
             for (const Series& s : g.series) {
                 labels = labels || ((s.dataLabels || s.showsLabels()) && !drawn);
             }
@@ -162,9 +162,6 @@ private:
                 issue(Issue::Severity::Info, u"the 3-D surface chart is drawn as its contour view, seen from above"_s);
                 break;
             default:
-                if (familyOf(g.type) == Family::Unsupported)
-                    issue(Issue::Severity::Warning,
-                          u"the chart type %1 cannot be drawn yet; the image shows only its title and legend"_s.arg(name));
                 break;
             }
         }
@@ -235,7 +232,7 @@ private:
         m_layout = ChartLayout::place(m_rect, titleSize, m_chart.title.overlay,
                                       m_legend ? m_legend->size() : QSizeF(), m_chart.legend.pos,
                                       m_chart.legend.overlay);
-        m_family = m_chart.groups.isEmpty() ? Family::Unsupported : familyOf(m_chart.groups.first().type);
+        m_family = m_chart.groups.isEmpty() ? std::nullopt : std::optional(familyOf(m_chart.groups.first().type));
         placeManually();
         m_plot = m_layout.plot;
         if (m_family == Family::Cartesian)
@@ -314,10 +311,7 @@ private:
         if (m_chart.groups.isEmpty())
             return;
         const QRectF area = m_layout.plot;
-        switch (m_family) {
-        case Family::Unsupported:
-            paintNotice(area, chartTypeName(m_chart.groups.first().type));
-            return;
+        switch (*m_family) {
         case Family::Pie:
             if (m_chart.groups.first().type == ChartType::OfPie)
                 paintOfPie(m_painter, m_chart.groups.first(), area, m_style);
@@ -427,16 +421,6 @@ private:
         const QStringList labels = categoryLabels(g, values.categoryCount);
         m_radar = RadarGeometry::of(area, int(labels.size()), scale, font);
         paintRadar(m_painter, g, area, scale, format == u"General"_s ? QString() : format, labels, m_style, font);
-    }
-
-    void paintNotice(const QRectF& area, const QString& typeName)
-    {
-        m_painter->save();
-        m_painter->setPen(QColor(0x80, 0x80, 0x80));
-        m_painter->setFont(m_style.font({}, TextSize));
-        m_painter->drawText(area, Qt::AlignCenter | Qt::TextWordWrap,
-                            u"This chart type (%1) cannot be drawn yet."_s.arg(typeName));
-        m_painter->restore();
     }
 
     // The axes of group \a g: key (categories, or x) and value (or y).
@@ -668,7 +652,7 @@ private:
     std::list<Axis> m_ownAxes;
     std::list<ChartGroup> m_movedGroups; ///< Scatter groups placed on categories (see placeScatterOnCategories)
     std::vector<Plotted> m_plotted;
-    Family m_family = Family::Unsupported;
+    std::optional<Family> m_family; // none for a chart without groups
     QString m_title;
     QFont m_titleFont;
     std::unique_ptr<LegendBox> m_legend;
