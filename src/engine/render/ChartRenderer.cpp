@@ -4,6 +4,7 @@
 #include "engine/render/AxisTitle.h"
 #include "engine/render/CategoryLevels.h"
 #include "engine/render/ChartAxis.h"
+#include "engine/render/ChartFamily.h"
 #include "engine/render/ChartLayout.h"
 #include "engine/render/ChartStyle.h"
 #include "engine/render/series/DataLabelPainter.h"
@@ -36,28 +37,6 @@ namespace {
 
 constexpr double TitleSize = 18;  // points, bold: the automatic chart title
 constexpr double TextSize = 10;   // points: labels and legend
-
-enum class Family { Cartesian, Pie, Radar, Surface };
-
-Family familyOf(ChartType type)
-{
-    switch (type) {
-    case ChartType::Pie:
-    case ChartType::Pie3D:
-    case ChartType::Doughnut:
-    case ChartType::OfPie:
-        return Family::Pie;
-    case ChartType::Radar:
-        return Family::Radar;
-    case ChartType::Surface:
-    case ChartType::Surface3D:
-        return Family::Surface;
-    default:
-        return Family::Cartesian;
-    }
-}
-
-bool isXY(ChartType t) { return t == ChartType::Scatter || t == ChartType::Bubble; }
 
 // The text of the chart title, or empty when there is none: its own text, else the automatic
 // title (the series name of a one-series chart, "Chart Title" otherwise).
@@ -106,7 +85,8 @@ public:
 
     void run()
     {
-        reportApproximations();
+        for (const Issue& i : approximations(m_chart))
+            issue(i.severity, i.text);
         layOut();
         m_painter->save();
         m_painter->setClipRect(m_rect);
@@ -132,84 +112,6 @@ private:
             m_painter->setBrush(Qt::NoBrush);
             m_painter->drawRect(m_rect.adjusted(0.5, 0.5, -0.5, -0.5));
         }
-    }
-
-    void reportApproximations()
-    {
-        bool labels = false;
-        for (const ChartGroup& g : m_chart.groups) {
-            // Labels are drawn for every family but surfaces.
-            const bool drawn = familyOf(g.type) != Family::Surface;
-            for (const Series& s : g.series) {
-                labels = labels || ((s.dataLabels || s.showsLabels()) && !drawn);
-            }
-        }
-        reportUndrawnTrendlinesAndErrorBars();
-        if (labels)
-            issue(Issue::Severity::Warning, u"data labels are not drawn yet"_s);
-        for (const QString& text : undrawnFormatting(m_chart))
-            issue(Issue::Severity::Warning, text);
-        reportUndrawnParts();
-        for (const ChartGroup& g : m_chart.groups) {
-            const QString name = chartTypeName(g.type);
-            switch (g.type) {
-            case ChartType::Bar3D:
-            case ChartType::Line3D:
-            case ChartType::Area3D:
-                issue(Issue::Severity::Info, u"the 3-D chart (%1) is drawn in its 2-D form"_s.arg(name));
-                break;
-            case ChartType::Surface3D:
-                issue(Issue::Severity::Info, u"the 3-D surface chart is drawn as its contour view, seen from above"_s);
-                break;
-            default:
-                break;
-            }
-        }
-    }
-
-    // Several chart groups share one plot only when all have axes; otherwise the first is drawn.
-    // Data tables and shapes drawn over the chart are not drawn.
-    void reportUndrawnParts()
-    {
-        const bool firstHasAxes = !m_chart.groups.isEmpty() && familyOf(m_chart.groups.first().type) == Family::Cartesian;
-        for (qsizetype i = 1; i < m_chart.groups.size(); ++i) {
-            const ChartGroup& g = m_chart.groups[i];
-            if (!firstHasAxes || familyOf(g.type) != Family::Cartesian)
-                issue(Issue::Severity::Warning, u"the chart group %1 is not drawn: of several chart groups without "
-                                                "axes only the first is drawn yet"_s.arg(chartTypeName(g.type)));
-        }
-        for (const ChartGroup& g : m_chart.groups)
-            if (g.barSeriesLines) {
-                issue(Issue::Severity::Warning, u"series lines between stacked bars are not drawn yet"_s);
-                break;
-            }
-        if (m_chart.dataTable)
-            issue(Issue::Severity::Warning, u"the data table under the plot is not drawn yet"_s);
-        if (m_chart.userShapes)
-            issue(Issue::Severity::Warning, u"shapes drawn over the chart are not drawn yet"_s);
-    }
-
-    // Trendlines and error bars are drawn on charts with axes; those of other chart types, and
-    // error bars of 100% stacked groups, are not.
-    void reportUndrawnTrendlinesAndErrorBars()
-    {
-        bool trendlines = false, errorBars = false, percentErrorBars = false;
-        for (const ChartGroup& g : m_chart.groups) {
-            const bool drawn = familyOf(g.type) == Family::Cartesian
-                               && familyOf(m_chart.groups.first().type) == Family::Cartesian;
-            const bool percent = g.grouping == Grouping::PercentStacked && !isXY(g.type);
-            for (const Series& s : g.series) {
-                trendlines = trendlines || (!s.trendlines.isEmpty() && !drawn);
-                errorBars = errorBars || (!s.errorBars.isEmpty() && !drawn);
-                percentErrorBars = percentErrorBars || (!s.errorBars.isEmpty() && drawn && percent);
-            }
-        }
-        if (trendlines)
-            issue(Issue::Severity::Warning, u"trendlines of charts without axes are not drawn yet"_s);
-        if (errorBars)
-            issue(Issue::Severity::Warning, u"error bars of charts without axes are not drawn yet"_s);
-        if (percentErrorBars)
-            issue(Issue::Severity::Warning, u"error bars of 100% stacked charts are not drawn yet"_s);
     }
 
     // Places title, legend and plot, and for a plot with axes the axes and their scales.
