@@ -1,4 +1,5 @@
 // Exporting: the JPEG writer, the export calls' errors, clamped sizes and what the images show.
+#include "engine/render/Approximations.h"
 #include "engine/render/ChartRenderer.h"
 #include "engine/render/series/DataLabelPainter.h"
 #include "engine/output/JpegWriter.h"
@@ -456,6 +457,28 @@ TEST(RenderTest, featuresNotDrawnYetAreReported)
     EXPECT_EQ(texts, (QStringList{u"trendlines of charts without axes are not drawn yet"_s,
                                   u"error bars of charts without axes are not drawn yet"_s,
                                   u"error bars of 100% stacked charts are not drawn yet"_s}));
+}
+
+TEST(RenderTest, approximationsComeInOneOrderWithTheirSeverities)
+{
+    // A 3-D surface with a trendline, data labels, a picture fill and a data table: each kind is
+    // reported once, in the order the user reads them, without naming the chart.
+    Chart chart = columnChart({1, 2});
+    chart.groups[0].type = ChartType::Surface3D;
+    chart.groups[0].series[0].trendlines.append(Trendline());
+    chart.groups[0].series[0].dataLabels = true;
+    chart.plotArea.pictureFill = true;
+    chart.dataTable = true;
+    QList<std::pair<Issue::Severity, QString>> got;
+    for (const Issue& i : approximations(chart))
+        got.append({i.severity, i.text});
+    using enum Issue::Severity;
+    EXPECT_EQ(got, (QList<std::pair<Issue::Severity, QString>>{
+                       {Warning, u"trendlines of charts without axes are not drawn yet"_s},
+                       {Warning, u"data labels are not drawn yet"_s},
+                       {Warning, u"shapes filled with a picture are drawn in a plain colour"_s},
+                       {Warning, u"the data table under the plot is not drawn yet"_s},
+                       {Info, u"the 3-D surface chart is drawn as its contour view, seen from above"_s}}));
 }
 
 } // namespace

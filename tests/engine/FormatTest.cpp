@@ -342,7 +342,7 @@ TEST(FormatRenderTest, whatIsDrawnSimplyIsReportedAsWarnings)
     EXPECT_EQ(texts, (QStringList{u"chart 1: shapes filled with a picture are drawn in a plain colour"_s,
                                   u"chart 1: the fill pattern \"polkaDot\" is not known; it is drawn as a 50 percent pattern"_s,
                                   u"chart 1: legend keys in data labels are not drawn"_s}));
-    // Labels of a chart type drawn only as a notice are missing from the image.
+    // Surfaces draw no data labels, so theirs are missing from the image.
     chart.groups[0].type = ChartType::Surface;
     issues.clear();
     renderChartImage(chart, QSize(300, 200), &issues, u"chart 1"_s);

@@ -1,13 +1,11 @@
 #include "engine/render/Approximations.h"
 
+#include "engine/render/ChartFamily.h"
 #include "engine/render/FillsAndLines.h"
 
 using namespace Qt::StringLiterals;
 
 namespace plotvane::engine::render {
-
-using namespace plotvane::engine::model;
-
 
 using namespace plotvane::engine::model;
 
@@ -25,6 +23,103 @@ void collectUndrawn(const ShapeStyle& style, QStringList* out)
     if (style.pattern && !isKnownPattern(style.pattern->preset))
         add(u"the fill pattern \"%1\" is not known; it is drawn as a 50 percent pattern"_s.arg(style.pattern->preset));
 }
+
+// Collects the issues of one chart in the order they are reported.
+class Report
+{
+public:
+    explicit Report(const Chart& chart) : m_chart(chart) {}
+
+    Issues take()
+    {
+        run();
+        return std::move(m_issues);
+    }
+
+private:
+    void issue(Issue::Severity severity, const QString& text) { m_issues.append({severity, text}); }
+
+    void run()
+    {
+        bool labels = false;
+        for (const ChartGroup& g : m_chart.groups) {
+            // Labels are drawn for every family but surfaces.
+            const bool drawn = familyOf(g.type) != Family::Surface;
+            for (const Series& s : g.series) {
+                labels = labels || ((s.dataLabels || s.showsLabels()) && !drawn);
+            }
+        }
+        reportUndrawnTrendlinesAndErrorBars();
+        if (labels)
+            issue(Issue::Severity::Warning, u"data labels are not drawn yet"_s);
+        for (const QString& text : undrawnFormatting(m_chart))
+            issue(Issue::Severity::Warning, text);
+        reportUndrawnParts();
+        for (const ChartGroup& g : m_chart.groups) {
+            const QString name = chartTypeName(g.type);
+            switch (g.type) {
+            case ChartType::Bar3D:
+            case ChartType::Line3D:
+            case ChartType::Area3D:
+                issue(Issue::Severity::Info, u"the 3-D chart (%1) is drawn in its 2-D form"_s.arg(name));
+                break;
+            case ChartType::Surface3D:
+                issue(Issue::Severity::Info, u"the 3-D surface chart is drawn as its contour view, seen from above"_s);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    // Several chart groups share one plot only when all have axes; otherwise the first is drawn.
+    // Data tables and shapes drawn over the chart are not drawn.
+    void reportUndrawnParts()
+    {
+        const bool firstHasAxes = !m_chart.groups.isEmpty() && familyOf(m_chart.groups.first().type) == Family::Cartesian;
+        for (qsizetype i = 1; i < m_chart.groups.size(); ++i) {
+            const ChartGroup& g = m_chart.groups[i];
+            if (!firstHasAxes || familyOf(g.type) != Family::Cartesian)
+                issue(Issue::Severity::Warning, u"the chart group %1 is not drawn: of several chart groups without "
+                                                "axes only the first is drawn yet"_s.arg(chartTypeName(g.type)));
+        }
+        for (const ChartGroup& g : m_chart.groups)
+            if (g.barSeriesLines) {
+                issue(Issue::Severity::Warning, u"series lines between stacked bars are not drawn yet"_s);
+                break;
+            }
+        if (m_chart.dataTable)
+            issue(Issue::Severity::Warning, u"the data table under the plot is not drawn yet"_s);
+        if (m_chart.userShapes)
+            issue(Issue::Severity::Warning, u"shapes drawn over the chart are not drawn yet"_s);
+    }
+
+    // Trendlines and error bars are drawn on charts with axes; those of other chart types, and
+    // error bars of 100% stacked groups, are not.
+    void reportUndrawnTrendlinesAndErrorBars()
+    {
+        bool trendlines = false, errorBars = false, percentErrorBars = false;
+        for (const ChartGroup& g : m_chart.groups) {
+            const bool drawn = familyOf(g.type) == Family::Cartesian
+                               && familyOf(m_chart.groups.first().type) == Family::Cartesian;
+            const bool percent = g.grouping == Grouping::PercentStacked && !isXY(g.type);
+            for (const Series& s : g.series) {
+                trendlines = trendlines || (!s.trendlines.isEmpty() && !drawn);
+                errorBars = errorBars || (!s.errorBars.isEmpty() && !drawn);
+                percentErrorBars = percentErrorBars || (!s.errorBars.isEmpty() && drawn && percent);
+            }
+        }
+        if (trendlines)
+            issue(Issue::Severity::Warning, u"trendlines of charts without axes are not drawn yet"_s);
+        if (errorBars)
+            issue(Issue::Severity::Warning, u"error bars of charts without axes are not drawn yet"_s);
+        if (percentErrorBars)
+            issue(Issue::Severity::Warning, u"error bars of 100% stacked charts are not drawn yet"_s);
+    }
+
+    const Chart& m_chart;
+    Issues m_issues;
+};
 
 } // namespace
 
@@ -60,6 +155,11 @@ QStringList undrawnFormatting(const Chart& chart)
         }
     }
     return out;
+}
+
+Issues approximations(const Chart& chart)
+{
+    return Report(chart).take();
 }
 
 } // namespace plotvane::engine::render

@@ -1,15 +1,15 @@
 #include "engine/render/ChartRenderer.h"
 
 #include "engine/render/Approximations.h"
+#include "engine/render/AxesLayout.h"
 #include "engine/render/AxisTitle.h"
-#include "engine/render/CategoryLevels.h"
 #include "engine/render/ChartAxis.h"
+#include "engine/render/ChartFamily.h"
 #include "engine/render/ChartLayout.h"
 #include "engine/render/ChartStyle.h"
 #include "engine/render/series/DataLabelPainter.h"
 #include "engine/render/series/ErrorBarPainter.h"
 #include "engine/render/series/LineExtrasPainter.h"
-#include "engine/render/NumberFormat.h"
 #include "engine/render/series/OfPiePainter.h"
 #include "engine/render/series/AreaPainter.h"
 #include "engine/render/series/BarPainter.h"
@@ -26,9 +26,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include <list>
-#include <map>
-#include <set>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -43,28 +40,6 @@ namespace {
 
 constexpr double TitleSize = 18;  // points, bold: the automatic chart title
 constexpr double TextSize = 10;   // points: labels and legend
-
-enum class Family { Cartesian, Pie, Radar, Surface, Unsupported };
-
-Family familyOf(ChartType type)
-{
-    switch (type) {
-    case ChartType::Pie:
-    case ChartType::Pie3D:
-    case ChartType::Doughnut:
-    case ChartType::OfPie:
-        return Family::Pie;
-    case ChartType::Radar:
-        return Family::Radar;
-    case ChartType::Surface:
-    case ChartType::Surface3D:
-        return Family::Surface;
-    default:
-        return Family::Cartesian;
-    }
-}
-
-bool isXY(ChartType t) { return t == ChartType::Scatter || t == ChartType::Bubble; }
 
 // The text of the chart title, or empty when there is none: its own text, else the automatic
 // title (the series name of a one-series chart, "Chart Title" otherwise).
@@ -92,16 +67,6 @@ enum class Layer { ChartArea, PlotArea, Gridlines, Series, Axes, DataLabels, Leg
 constexpr Layer DrawOrder[] = {Layer::ChartArea, Layer::PlotArea,   Layer::Gridlines, Layer::Series,
                                Layer::Axes,      Layer::DataLabels, Layer::Legend,    Layer::Title};
 
-// A chart group of a plot with axes, with the axes it is drawn through.
-struct Plotted
-{
-    const ChartGroup* group;
-    GroupValues values;
-    ChartAxis* key;
-    ChartAxis* value;
-    bool onCategories = false; ///< A scatter group drawn on the categories of another group
-};
-
 // Draws one chart: first lays out its parts, then paints them layer by layer.
 class Renderer
 {
@@ -113,7 +78,8 @@ public:
 
     void run()
     {
-        reportApproximations();
+        for (const Issue& i : approximations(m_chart))
+            issue(i.severity, i.text);
         layOut();
         m_painter->save();
         m_painter->setClipRect(m_rect);
@@ -141,87 +107,6 @@ private:
         }
     }
 
-    void reportApproximations()
-    {
-        bool labels = false;
-        for (const ChartGroup& g : m_chart.groups) {
-            // Labels are drawn for every family but surfaces and the chart types drawn as a notice.
-            const bool drawn = familyOf(g.type) != Family::Unsupported && familyOf(g.type) != Family::Surface;
-            for (const Series& s : g.series) {
-                labels = labels || ((s.dataLabels || s.showsLabels()) && !drawn);
-            }
-        }
-        reportUndrawnTrendlinesAndErrorBars();
-        if (labels)
-            issue(Issue::Severity::Warning, u"data labels are not drawn yet"_s);
-        for (const QString& text : undrawnFormatting(m_chart))
-            issue(Issue::Severity::Warning, text);
-        reportUndrawnParts();
-        for (const ChartGroup& g : m_chart.groups) {
-            const QString name = chartTypeName(g.type);
-            switch (g.type) {
-            case ChartType::Bar3D:
-            case ChartType::Line3D:
-            case ChartType::Area3D:
-                issue(Issue::Severity::Info, u"the 3-D chart (%1) is drawn in its 2-D form"_s.arg(name));
-                break;
-            case ChartType::Surface3D:
-                issue(Issue::Severity::Info, u"the 3-D surface chart is drawn as its contour view, seen from above"_s);
-                break;
-            default:
-                if (familyOf(g.type) == Family::Unsupported)
-                    issue(Issue::Severity::Warning,
-                          u"the chart type %1 cannot be drawn yet; the image shows only its title and legend"_s.arg(name));
-                break;
-            }
-        }
-    }
-
-    // Several chart groups share one plot only when all have axes; otherwise the first is drawn.
-    // Data tables and shapes drawn over the chart are not drawn.
-    void reportUndrawnParts()
-    {
-        const bool firstHasAxes = !m_chart.groups.isEmpty() && familyOf(m_chart.groups.first().type) == Family::Cartesian;
-        for (qsizetype i = 1; i < m_chart.groups.size(); ++i) {
-            const ChartGroup& g = m_chart.groups[i];
-            if (!firstHasAxes || familyOf(g.type) != Family::Cartesian)
-                issue(Issue::Severity::Warning, u"the chart group %1 is not drawn: of several chart groups without "
-                                                "axes only the first is drawn yet"_s.arg(chartTypeName(g.type)));
-        }
-        for (const ChartGroup& g : m_chart.groups)
-            if (g.barSeriesLines) {
-                issue(Issue::Severity::Warning, u"series lines between stacked bars are not drawn yet"_s);
-                break;
-            }
-        if (m_chart.dataTable)
-            issue(Issue::Severity::Warning, u"the data table under the plot is not drawn yet"_s);
-        if (m_chart.userShapes)
-            issue(Issue::Severity::Warning, u"shapes drawn over the chart are not drawn yet"_s);
-    }
-
-    // Trendlines and error bars are drawn on charts with axes; those of other chart types, and
-    // error bars of 100% stacked groups, are not.
-    void reportUndrawnTrendlinesAndErrorBars()
-    {
-        bool trendlines = false, errorBars = false, percentErrorBars = false;
-        for (const ChartGroup& g : m_chart.groups) {
-            const bool drawn = familyOf(g.type) == Family::Cartesian
-                               && familyOf(m_chart.groups.first().type) == Family::Cartesian;
-            const bool percent = g.grouping == Grouping::PercentStacked && !isXY(g.type);
-            for (const Series& s : g.series) {
-                trendlines = trendlines || (!s.trendlines.isEmpty() && !drawn);
-                errorBars = errorBars || (!s.errorBars.isEmpty() && !drawn);
-                percentErrorBars = percentErrorBars || (!s.errorBars.isEmpty() && drawn && percent);
-            }
-        }
-        if (trendlines)
-            issue(Issue::Severity::Warning, u"trendlines of charts without axes are not drawn yet"_s);
-        if (errorBars)
-            issue(Issue::Severity::Warning, u"error bars of charts without axes are not drawn yet"_s);
-        if (percentErrorBars)
-            issue(Issue::Severity::Warning, u"error bars of 100% stacked charts are not drawn yet"_s);
-    }
-
     // Places title, legend and plot, and for a plot with axes the axes and their scales.
     void layOut()
     {
@@ -242,11 +127,11 @@ private:
         m_layout = ChartLayout::place(m_rect, titleSize, m_chart.title.overlay,
                                       m_legend ? m_legend->size() : QSizeF(), m_chart.legend.pos,
                                       m_chart.legend.overlay);
-        m_family = m_chart.groups.isEmpty() ? Family::Unsupported : familyOf(m_chart.groups.first().type);
+        m_family = m_chart.groups.isEmpty() ? std::nullopt : std::optional(familyOf(m_chart.groups.first().type));
         placeManually();
         m_plot = m_layout.plot;
         if (m_family == Family::Cartesian)
-            layOutAxes(m_layout.plot);
+            m_plot = m_axes.layOut(m_layout.plot, m_innerPlot);
     }
 
     // Moves title, legend and plot area where their manual layouts put them. The layout of an
@@ -278,18 +163,18 @@ private:
                 paintPlotArea();
             break;
         case Layer::Gridlines:
-            for (const auto& [id, axis] : m_axes)
-                if (used(axis.get()))
+            for (const auto& [id, axis] : m_axes.axes())
+                if (m_axes.used(axis.get()))
                     axis->drawGridlines(m_painter, m_plot);
             break;
         case Layer::Series:
             paintSeries();
             break;
         case Layer::Axes:
-            for (const auto& [id, axis] : m_axes) {
-                if (!used(axis.get()))
+            for (const auto& [id, axis] : m_axes.axes()) {
+                if (!m_axes.used(axis.get()))
                     continue;
-                axis->draw(m_painter, m_plot, axisPosition(*axis));
+                axis->draw(m_painter, m_plot, m_axes.axisPosition(*axis));
                 AxisTitle(*axis, m_style).paint(m_painter, m_plot, m_rect);
             }
             break;
@@ -321,10 +206,7 @@ private:
         if (m_chart.groups.isEmpty())
             return;
         const QRectF area = m_layout.plot;
-        switch (m_family) {
-        case Family::Unsupported:
-            paintNotice(area, chartTypeName(m_chart.groups.first().type));
-            return;
+        switch (*m_family) {
         case Family::Pie:
             if (m_chart.groups.first().type == ChartType::OfPie)
                 paintOfPie(m_painter, m_chart.groups.first(), area, m_style);
@@ -344,7 +226,7 @@ private:
         m_painter->setClipRect(m_plot.adjusted(-4, -4, 4, 4));
         const bool gaps = m_chart.dispBlanksAs == u"gap"_s;
         for (const int pass : {0, 1, 2}) { // areas, then bars, then lines and points
-            for (const Plotted& p : m_plotted) {
+            for (const Plotted& p : m_axes.plotted()) {
                 const ChartType t = p.group->type;
                 const bool area = t == ChartType::Area || t == ChartType::Area3D;
                 const bool bar = t == ChartType::Bar || t == ChartType::Bar3D;
@@ -362,7 +244,7 @@ private:
                     paintLines(m_painter, *p.group, p.values, *p.key, *p.value, m_style, gaps);
             }
         }
-        for (const Plotted& p : m_plotted) {
+        for (const Plotted& p : m_axes.plotted()) {
             paintTrendlines(m_painter, *p.group, *p.key, *p.value, m_style, m_plot);
             paintErrorBars(m_painter, *p.group, p.values, *p.key, *p.value, m_style);
         }
@@ -383,7 +265,7 @@ private:
             paintRadarLabels(m_painter, m_chart.groups.first(), *m_radar, m_style, m_rect);
             return;
         }
-        for (const Plotted& p : m_plotted) {
+        for (const Plotted& p : m_axes.plotted()) {
             if (isXY(p.group->type))
                 paintScatterLabels(m_painter, *p.group, *p.key, *p.value, m_style, m_rect);
             else
@@ -436,246 +318,13 @@ private:
         paintRadar(m_painter, g, area, scale, format == u"General"_s ? QString() : format, labels, m_style, font);
     }
 
-    void paintNotice(const QRectF& area, const QString& typeName)
-    {
-        m_painter->save();
-        m_painter->setPen(QColor(0x80, 0x80, 0x80));
-        m_painter->setFont(m_style.font({}, TextSize));
-        m_painter->drawText(area, Qt::AlignCenter | Qt::TextWordWrap,
-                            u"This chart type (%1) cannot be drawn yet."_s.arg(typeName));
-        m_painter->restore();
-    }
-
-    // The axes of group \a g: key (categories, or x) and value (or y).
-    std::pair<ChartAxis*, ChartAxis*> axesOf(const ChartGroup& g)
-    {
-        QList<ChartAxis*> found;
-        for (const int id : g.axisIds) {
-            const auto it = m_axes.find(id);
-            if (it != m_axes.end() && it->second->model().kind != Axis::Kind::Ser)
-                found.append(it->second.get());
-        }
-        if (found.size() < 2)
-            return {defaultAxis(0), defaultAxis(1)};
-        ChartAxis* a = found[0];
-        ChartAxis* b = found[1];
-        if (isXY(g.type))
-            return a->horizontal() || !b->horizontal() ? std::make_pair(a, b) : std::make_pair(b, a);
-        return a->model().kind != Axis::Kind::Val ? std::make_pair(a, b) : std::make_pair(b, a);
-    }
-
-    // Axes for a group whose own are missing: categories along the bottom, values on the left.
-    ChartAxis* defaultAxis(int which)
-    {
-        const int id = -1 - which;
-        if (!m_axes.count(id)) {
-            Axis& a = m_ownAxes.emplace_back();
-            a.id = id;
-            a.kind = which == 0 ? Axis::Kind::Cat : Axis::Kind::Val;
-            a.pos = which == 0 ? AxPos::B : AxPos::L;
-            a.majorGridlines = which == 1;
-            m_axes[id] = std::make_unique<ChartAxis>(a, m_style);
-        }
-        return m_axes[id].get();
-    }
-
-    // A scatter group that shares its x axis with a group of categories (a column or line chart)
-    // is drawn on those categories: x value 1 is the first category, 2 the second, as
-    // spreadsheets place it. Its points are moved onto the category scale, which counts from 0.
-    void placeScatterOnCategories()
-    {
-        std::set<const ChartAxis*> categoryAxes;
-        for (const Plotted& p : m_plotted)
-            if (!isXY(p.group->type))
-                categoryAxes.insert(p.key);
-        for (Plotted& p : m_plotted) {
-            if (!isXY(p.group->type) || !categoryAxes.count(p.key))
-                continue;
-            ChartGroup& moved = m_movedGroups.emplace_back(*p.group);
-            for (Series& s : moved.series) {
-                QList<std::optional<double>> xs;
-                for (int i = 0; i < s.values.pointCount; ++i)
-                    xs.append(scatterX(s, i) - 1);
-                s.categories.numbers = xs;
-                s.categories.numeric = true;
-                s.categories.pointCount = int(xs.size());
-                s.categories.formatCode.clear();
-            }
-            p.group = &moved;
-            p.onCategories = true;
-        }
-    }
-
-    // Gives each axis its categories or scale and its pixels, and shrinks the plot by the space
-    // the axes' labels and titles take.
-    void layOutAxes(const QRectF& area)
-    {
-        for (const Axis& a : m_chart.axes)
-            m_axes[a.id] = std::make_unique<ChartAxis>(a, m_style);
-
-        for (const ChartGroup& g : m_chart.groups) {
-            if (familyOf(g.type) != Family::Cartesian)
-                continue;
-            const auto [key, value] = axesOf(g);
-            m_plotted.push_back({&g, GroupValues::of(g), key, value});
-        }
-        placeScatterOnCategories();
-
-        // Ranges of each value axis over the groups that use it; category labels of key axes.
-        std::map<ChartAxis*, std::pair<double, double>> ranges;
-        std::map<ChartAxis*, QString> formats;
-        std::set<ChartAxis*> percentAxes;
-        auto widen = [&](ChartAxis* axis, double lo, double hi) {
-            auto [it, inserted] = ranges.try_emplace(axis, lo, hi);
-            if (!inserted)
-                it->second = {std::min(it->second.first, lo), std::max(it->second.second, hi)};
-        };
-        for (Plotted& p : m_plotted) {
-            const ChartGroup& g = *p.group;
-            if (isXY(g.type)) {
-                // On another group's categories the x axis keeps their scale.
-                ChartAxis* x = p.onCategories ? nullptr : p.key;
-                for (const Series& s : g.series)
-                    for (int i = 0; i < s.values.numbers.size(); ++i) {
-                        if (!s.values.numbers[i])
-                            continue;
-                        if (x)
-                            widen(x, scatterX(s, i), scatterX(s, i));
-                        widen(p.value, *s.values.numbers[i], *s.values.numbers[i]);
-                    }
-                // Trendlines extended forward or backward widen the x axis to show the extension.
-                for (const Series& s : g.series)
-                    for (const Trendline& t : s.trendlines)
-                        if (const auto span = trendlineSpan(t, seriesPoints(s, true)); span && x)
-                            widen(x, span->first, span->second);
-                if (const auto bars = errorBarRange(g, p.values, true); bars && x)
-                    widen(x, bars->first, bars->second);
-                if (const auto bars = errorBarRange(g, p.values, false))
-                    widen(p.value, bars->first, bars->second);
-                if (!g.series.isEmpty()) {
-                    if (x)
-                        formats.try_emplace(x, g.series.first().categories.formatCode);
-                    formats.try_emplace(p.value, g.series.first().values.formatCode);
-                }
-                continue;
-            }
-            const auto [lo, hi] = p.values.range();
-            widen(p.value, lo, hi);
-            if (const auto bars = errorBarRange(g, p.values, false))
-                widen(p.value, bars->first, bars->second);
-            if (g.grouping == Grouping::PercentStacked)
-                percentAxes.insert(p.value);
-            formats.try_emplace(p.value, g.grouping == Grouping::PercentStacked ? u"0%"_s
-                                         : g.series.isEmpty()                    ? QString()
-                                                                                 : g.series.first().values.formatCode);
-            const bool between = g.type == ChartType::Bar || g.type == ChartType::Bar3D
-                                 || p.value->model().crossBetween || m_axes.size() < 2;
-            p.key->setCategories(categoryLabels(g, p.values.categoryCount), between);
-            p.key->setCategoryLevels(categorySpans(outerCategoryLevels(g), p.values.categoryCount));
-            if (const DataSource* dates = categorySource(g); dates && dates->numeric && p.key->model().kind == Axis::Kind::Date) {
-                const Axis& m = p.key->model();
-                QString format = !m.sourceLinked && !m.formatCode.isEmpty() ? m.formatCode : dates->formatCode;
-                p.key->setDates(dates->numbers, format.isEmpty() || format == u"General"_s ? u"m/d/yyyy"_s : format);
-            }
-        }
-
-        // Scales are chosen for the plot size, which the labels they produce reduce: a first
-        // pass sizes the labels, a second fixes the scales for the final plot rectangle.
-        auto setScales = [&](const QRectF& plot) {
-            for (auto& [axis, range] : ranges) {
-                const Axis& m = axis->model();
-                const double length = axis->horizontal() ? plot.width() : plot.height();
-                const double per = QFontMetricsF(axis->font()).height() * (axis->horizontal() ? 3.3 : 1.5);
-                const int maxIntervals = std::clamp(int(length / per), 2, 10);
-                ScaleConstraints c{m.min, m.max, m.majorUnit, m.logBase};
-                // A 100% stacked axis ends at 100% (and -100%), not beyond.
-                if (percentAxes.count(axis)) {
-                    if (!c.max)
-                        c.max = range.second > 0 ? 1.0 : 0.0;
-                    if (!c.min)
-                        c.min = range.first < 0 ? -1.0 : 0.0;
-                }
-                QString format = !m.sourceLinked && !m.formatCode.isEmpty() ? m.formatCode : formats[axis];
-                if (format == u"General"_s)
-                    format.clear();
-                // Labels side by side along the axis need room for the widest of them.
-                const AxisScale scale =
-                    axis->horizontal()
-                        ? fitScale(range.first, range.second, length,
-                                   [&](double v) { return axis->valueTextWidth(v, format); },
-                                   QFontMetricsF(axis->font()).height(), 10, c)
-                        : autoScale(range.first, range.second, maxIntervals, c);
-                axis->setScale(scale, format);
-            }
-        };
-        QRectF plot = area;
-        setScales(plot);
-        for (const auto& [id, axis] : m_axes)
-            axis->fitLabels((axis->horizontal() ? area.width() : area.height()) * 0.85);
-        for (const auto& [id, axis] : m_axes) {
-            if (!used(axis.get()))
-                continue;
-            const double depth = axis->labelDepth() + AxisTitle(*axis, m_style).depth();
-            switch (axis->model().pos) {
-            case AxPos::B: plot.setBottom(plot.bottom() - depth); break;
-            case AxPos::T: plot.setTop(plot.top() + depth); break;
-            case AxPos::L: plot.setLeft(plot.left() + depth); break;
-            case AxPos::R: plot.setRight(plot.right() - depth); break;
-            }
-        }
-        if (plot.width() < 4 || plot.height() < 4)
-            plot = area;
-        if (m_innerPlot)
-            plot = *m_innerPlot;
-        setScales(plot);
-        for (const auto& [id, axis] : m_axes) {
-            if (axis->horizontal())
-                axis->setPixelRange(plot.left(), plot.right());
-            else
-                axis->setPixelRange(plot.bottom(), plot.top());
-        }
-
-        m_plot = plot;
-    }
-
-    bool used(const ChartAxis* axis) const
-    {
-        for (const auto& p : m_plotted)
-            if (p.key == axis || p.value == axis)
-                return true;
-        return false;
-    }
-
-    // A category axis sits where it crosses its value axis (at zero, unless it says otherwise);
-    // any other axis at the plot area's edge on its side.
-    double axisPosition(const ChartAxis& axis) const
-    {
-        const QRectF& plot = m_plot;
-        if (axis.isCategory()) {
-            for (const auto& p : m_plotted)
-                if (p.key == &axis)
-                    return p.value->crossingPixel(axis.model());
-        }
-        switch (axis.model().pos) {
-        case AxPos::B: return plot.bottom();
-        case AxPos::T: return plot.top();
-        case AxPos::L: return plot.left();
-        case AxPos::R: return plot.right();
-        }
-        return plot.bottom();
-    }
-
     QPainter* m_painter;
     QRectF m_rect;
     const Chart& m_chart;
     ChartStyle m_style;
     Issues* m_issues;
     QString m_location;
-    std::map<int, std::unique_ptr<ChartAxis>> m_axes;
-    std::list<Axis> m_ownAxes;
-    std::list<ChartGroup> m_movedGroups; ///< Scatter groups placed on categories (see placeScatterOnCategories)
-    std::vector<Plotted> m_plotted;
-    Family m_family = Family::Unsupported;
+    std::optional<Family> m_family; // none for a chart without groups
     QString m_title;
     QFont m_titleFont;
     std::unique_ptr<LegendBox> m_legend;
@@ -683,6 +332,7 @@ private:
     QRectF m_plot;
     std::optional<QRectF> m_innerPlot; // the plot as its manual layout places it
     std::optional<RadarGeometry> m_radar;
+    AxesLayout m_axes{m_chart, m_style}; // none placed for a plot without axes
 };
 
 } // namespace

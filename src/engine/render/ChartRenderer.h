@@ -13,9 +13,8 @@ namespace plotvane::engine::render {
 
 /// Draws \a chart onto \a painter inside \a rect (in the painter's coordinates, one unit being
 /// one pixel at 96 DPI): chart area, title, plot area with gridlines, series and axes, legend.
-/// What cannot be drawn yet (a chart type, a feature) is left out and described in \a issues,
-/// prefixed with \a location ("worksheet 1 'Sheet1' chart 2"); a chart type that cannot be
-/// drawn at all gets a notice in its plot area instead of an empty space.
+/// What is drawn in a simpler form or not yet (a 3-D view, a data table, a formatting) is
+/// described in \a issues, prefixed with \a location ("worksheet 1 'Sheet1' chart 2").
 void renderChart(QPainter* painter, const QRectF& rect, const model::Chart& chart, model::Issues* issues = nullptr,
                  const QString& location = {});
 

@@ -1,0 +1,239 @@
+#include "engine/render/AxesLayout.h"
+
+#include "engine/render/AxisTitle.h"
+#include "engine/render/CategoryLevels.h"
+#include "engine/render/ChartFamily.h"
+#include "engine/render/ChartStyle.h"
+#include "engine/render/series/ErrorBarPainter.h"
+#include "engine/render/series/TrendlinePainter.h"
+
+#include <QFontMetricsF>
+
+#include <set>
+
+using namespace Qt::StringLiterals;
+
+namespace plotvane::engine::render {
+
+using namespace plotvane::engine::model;
+using namespace plotvane::engine::render::series;
+
+// The axes of group \a g: key (categories, or x) and value (or y).
+std::pair<ChartAxis*, ChartAxis*> AxesLayout::axesOf(const ChartGroup& g)
+{
+    QList<ChartAxis*> found;
+    for (const int id : g.axisIds) {
+        const auto it = m_axes.find(id);
+        if (it != m_axes.end() && it->second->model().kind != Axis::Kind::Ser)
+            found.append(it->second.get());
+    }
+    if (found.size() < 2)
+        return {defaultAxis(0), defaultAxis(1)};
+    ChartAxis* a = found[0];
+    ChartAxis* b = found[1];
+    if (isXY(g.type))
+        return a->horizontal() || !b->horizontal() ? std::make_pair(a, b) : std::make_pair(b, a);
+    return a->model().kind != Axis::Kind::Val ? std::make_pair(a, b) : std::make_pair(b, a);
+}
+
+// Axes for a group whose own are missing: categories along the bottom, values on the left.
+ChartAxis* AxesLayout::defaultAxis(int which)
+{
+    const int id = -1 - which;
+    if (!m_axes.count(id)) {
+        Axis& a = m_ownAxes.emplace_back();
+        a.id = id;
+        a.kind = which == 0 ? Axis::Kind::Cat : Axis::Kind::Val;
+        a.pos = which == 0 ? AxPos::B : AxPos::L;
+        a.majorGridlines = which == 1;
+        m_axes[id] = std::make_unique<ChartAxis>(a, m_style);
+    }
+    return m_axes[id].get();
+}
+
+// A scatter group that shares its x axis with a group of categories (a column or line chart)
+// is drawn on those categories: x value 1 is the first category, 2 the second, as
+// spreadsheets place it. Its points are moved onto the category scale, which counts from 0.
+void AxesLayout::placeScatterOnCategories()
+{
+    std::set<const ChartAxis*> categoryAxes;
+    for (const Plotted& p : m_plotted)
+        if (!isXY(p.group->type))
+            categoryAxes.insert(p.key);
+    for (Plotted& p : m_plotted) {
+        if (!isXY(p.group->type) || !categoryAxes.count(p.key))
+            continue;
+        ChartGroup& moved = m_movedGroups.emplace_back(*p.group);
+        for (Series& s : moved.series) {
+            QList<std::optional<double>> xs;
+            for (int i = 0; i < s.values.pointCount; ++i)
+                xs.append(scatterX(s, i) - 1);
+            s.categories.numbers = xs;
+            s.categories.numeric = true;
+            s.categories.pointCount = int(xs.size());
+            s.categories.formatCode.clear();
+        }
+        p.group = &moved;
+        p.onCategories = true;
+    }
+}
+
+QRectF AxesLayout::layOut(const QRectF& area, const std::optional<QRectF>& innerPlot)
+{
+    for (const Axis& a : m_chart.axes)
+        m_axes[a.id] = std::make_unique<ChartAxis>(a, m_style);
+
+    for (const ChartGroup& g : m_chart.groups) {
+        if (familyOf(g.type) != Family::Cartesian)
+            continue;
+        const auto [key, value] = axesOf(g);
+        m_plotted.push_back({&g, GroupValues::of(g), key, value});
+    }
+    placeScatterOnCategories();
+
+    // Ranges of each value axis over the groups that use it; category labels of key axes.
+    std::map<ChartAxis*, std::pair<double, double>> ranges;
+    std::map<ChartAxis*, QString> formats;
+    std::set<ChartAxis*> percentAxes;
+    auto widen = [&](ChartAxis* axis, double lo, double hi) {
+        auto [it, inserted] = ranges.try_emplace(axis, lo, hi);
+        if (!inserted)
+            it->second = {std::min(it->second.first, lo), std::max(it->second.second, hi)};
+    };
+    for (Plotted& p : m_plotted) {
+        const ChartGroup& g = *p.group;
+        if (isXY(g.type)) {
+            // On another group's categories the x axis keeps their scale.
+            ChartAxis* x = p.onCategories ? nullptr : p.key;
+            for (const Series& s : g.series)
+                for (int i = 0; i < s.values.numbers.size(); ++i) {
+                    if (!s.values.numbers[i])
+                        continue;
+                    if (x)
+                        widen(x, scatterX(s, i), scatterX(s, i));
+                    widen(p.value, *s.values.numbers[i], *s.values.numbers[i]);
+                }
+            // Trendlines extended forward or backward widen the x axis to show the extension.
+            for (const Series& s : g.series)
+                for (const Trendline& t : s.trendlines)
+                    if (const auto span = trendlineSpan(t, seriesPoints(s, true)); span && x)
+                        widen(x, span->first, span->second);
+            if (const auto bars = errorBarRange(g, p.values, true); bars && x)
+                widen(x, bars->first, bars->second);
+            if (const auto bars = errorBarRange(g, p.values, false))
+                widen(p.value, bars->first, bars->second);
+            if (!g.series.isEmpty()) {
+                if (x)
+                    formats.try_emplace(x, g.series.first().categories.formatCode);
+                formats.try_emplace(p.value, g.series.first().values.formatCode);
+            }
+            continue;
+        }
+        const auto [lo, hi] = p.values.range();
+        widen(p.value, lo, hi);
+        if (const auto bars = errorBarRange(g, p.values, false))
+            widen(p.value, bars->first, bars->second);
+        if (g.grouping == Grouping::PercentStacked)
+            percentAxes.insert(p.value);
+        formats.try_emplace(p.value, g.grouping == Grouping::PercentStacked ? u"0%"_s
+                                     : g.series.isEmpty()                    ? QString()
+                                                                             : g.series.first().values.formatCode);
+        const bool between = g.type == ChartType::Bar || g.type == ChartType::Bar3D
+                             || p.value->model().crossBetween || m_axes.size() < 2;
+        p.key->setCategories(categoryLabels(g, p.values.categoryCount), between);
+        p.key->setCategoryLevels(categorySpans(outerCategoryLevels(g), p.values.categoryCount));
+        if (const DataSource* dates = categorySource(g); dates && dates->numeric && p.key->model().kind == Axis::Kind::Date) {
+            const Axis& m = p.key->model();
+            QString format = !m.sourceLinked && !m.formatCode.isEmpty() ? m.formatCode : dates->formatCode;
+            p.key->setDates(dates->numbers, format.isEmpty() || format == u"General"_s ? u"m/d/yyyy"_s : format);
+        }
+    }
+
+    // Scales are chosen for the plot size, which the labels they produce reduce: a first
+    // pass sizes the labels, a second fixes the scales for the final plot rectangle.
+    auto setScales = [&](const QRectF& plot) {
+        for (auto& [axis, range] : ranges) {
+            const Axis& m = axis->model();
+            const double length = axis->horizontal() ? plot.width() : plot.height();
+            const double per = QFontMetricsF(axis->font()).height() * (axis->horizontal() ? 3.3 : 1.5);
+            const int maxIntervals = std::clamp(int(length / per), 2, 10);
+            ScaleConstraints c{m.min, m.max, m.majorUnit, m.logBase};
+            // A 100% stacked axis ends at 100% (and -100%), not beyond.
+            if (percentAxes.count(axis)) {
+                if (!c.max)
+                    c.max = range.second > 0 ? 1.0 : 0.0;
+                if (!c.min)
+                    c.min = range.first < 0 ? -1.0 : 0.0;
+            }
+            QString format = !m.sourceLinked && !m.formatCode.isEmpty() ? m.formatCode : formats[axis];
+            if (format == u"General"_s)
+                format.clear();
+            // Labels side by side along the axis need room for the widest of them.
+            const AxisScale scale =
+                axis->horizontal()
+                    ? fitScale(range.first, range.second, length,
+                               [&](double v) { return axis->valueTextWidth(v, format); },
+                               QFontMetricsF(axis->font()).height(), 10, c)
+                    : autoScale(range.first, range.second, maxIntervals, c);
+            axis->setScale(scale, format);
+        }
+    };
+    QRectF plot = area;
+    setScales(plot);
+    for (const auto& [id, axis] : m_axes)
+        axis->fitLabels((axis->horizontal() ? area.width() : area.height()) * 0.85);
+    for (const auto& [id, axis] : m_axes) {
+        if (!used(axis.get()))
+            continue;
+        const double depth = axis->labelDepth() + AxisTitle(*axis, m_style).depth();
+        switch (axis->model().pos) {
+        case AxPos::B: plot.setBottom(plot.bottom() - depth); break;
+        case AxPos::T: plot.setTop(plot.top() + depth); break;
+        case AxPos::L: plot.setLeft(plot.left() + depth); break;
+        case AxPos::R: plot.setRight(plot.right() - depth); break;
+        }
+    }
+    if (plot.width() < 4 || plot.height() < 4)
+        plot = area;
+    if (innerPlot)
+        plot = *innerPlot;
+    setScales(plot);
+    for (const auto& [id, axis] : m_axes) {
+        if (axis->horizontal())
+            axis->setPixelRange(plot.left(), plot.right());
+        else
+            axis->setPixelRange(plot.bottom(), plot.top());
+    }
+
+    m_plot = plot;
+    return plot;
+}
+
+bool AxesLayout::used(const ChartAxis* axis) const
+{
+    for (const auto& p : m_plotted)
+        if (p.key == axis || p.value == axis)
+            return true;
+    return false;
+}
+
+// A category axis sits where it crosses its value axis (at zero, unless it says otherwise);
+// any other axis at the plot area's edge on its side.
+double AxesLayout::axisPosition(const ChartAxis& axis) const
+{
+    const QRectF& plot = m_plot;
+    if (axis.isCategory()) {
+        for (const auto& p : m_plotted)
+            if (p.key == &axis)
+                return p.value->crossingPixel(axis.model());
+    }
+    switch (axis.model().pos) {
+    case AxPos::B: return plot.bottom();
+    case AxPos::T: return plot.top();
+    case AxPos::L: return plot.left();
+    case AxPos::R: return plot.right();
+    }
+    return plot.bottom();
+}
+
+} // namespace plotvane::engine::render

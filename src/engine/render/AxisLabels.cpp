@@ -1,0 +1,276 @@
+#include "engine/render/AxisLabels.h"
+
+#include "engine/render/ChartStyle.h"
+#include "engine/render/NumberFormat.h"
+
+#include <QFontMetricsF>
+#include <QSet>
+
+#include <cmath>
+
+namespace plotvane::engine::render {
+
+using namespace plotvane::engine::model;
+
+namespace {
+
+// Whether the ASCII digits of \a metrics' font all advance by the same width.
+bool equalDigitAdvances(const QFontMetricsF& metrics)
+{
+    const double zero = metrics.horizontalAdvance(u'0');
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        if (metrics.horizontalAdvance(QChar(d)) != zero)
+            return false;
+    return true;
+}
+
+} // namespace
+
+double tickOutsideLength(TickMark mark, double length)
+{
+    return mark == TickMark::Out || mark == TickMark::Cross ? length : 0;
+}
+
+double tickInsideLength(TickMark mark, double length)
+{
+    return mark == TickMark::In || mark == TickMark::Cross ? length : 0;
+}
+
+AxisLabels::AxisLabels(AxisMapping& mapping, const ChartStyle& style)
+    : m_mapping(mapping), m_model(mapping.model()), m_style(style), m_font(style.font(m_model.textStyle, 10))
+{
+}
+
+void AxisLabels::setFormat(const QString& formatCode)
+{
+    m_format = formatCode;
+    forgetMeasures();
+}
+
+void AxisLabels::forgetMeasures()
+{
+    m_widestLabel = -1;
+    m_labelExtent = -1;
+}
+
+void AxisLabels::setCategoryLevels(const QList<QList<CategorySpan>>& rows)
+{
+    m_levels = m_model.noMultiLvlLbl ? QList<QList<CategorySpan>>() : rows;
+}
+
+QString AxisLabels::valueText(double v, const QString& formatCode) const
+{
+    return formatNumber(m_model.displayUnit > 0 ? v / m_model.displayUnit : v, formatCode);
+}
+
+double AxisLabels::valueTextWidth(double v, const QString& formatCode) const
+{
+    return QFontMetricsF(m_font).horizontalAdvance(valueText(v, formatCode));
+}
+
+QList<std::pair<double, QString>> AxisLabels::labels() const
+{
+    QList<std::pair<double, QString>> out;
+    if (m_mapping.isDate()) {
+        for (const double d : m_mapping.dateTickValues())
+            out.append({d, formatNumber(d, m_format)});
+        return out;
+    }
+    if (m_mapping.isCategory()) {
+        for (int i = 0; i < m_mapping.categories().size(); ++i)
+            out.append({double(i), m_mapping.categories()[i]});
+        return out;
+    }
+    for (const double v : m_mapping.scale().ticks())
+        out.append({v, valueText(v, m_format)});
+    return out;
+}
+
+double AxisLabels::widestLabel() const
+{
+    if (m_widestLabel >= 0)
+        return m_widestLabel;
+    const QFontMetricsF metrics(m_font);
+    double widest = 0;
+    if (m_mapping.isDate()) {
+        for (const auto& [d, text] : labels())
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+    } else if (m_mapping.isCategory()) {
+        // Category labels often repeat (years, months, blanks) or differ only in their digits,
+        // which in a font with equally wide digits (and kerning off) does not change the width:
+        // each distinct shape of text is measured once.
+        const bool sameDigits = equalDigitAdvances(metrics);
+        QSet<QString> measured;
+        for (const QString& text : m_mapping.categories()) {
+            QString shape = text;
+            if (sameDigits) {
+                for (QChar& c : shape)
+                    if (c >= u'1' && c <= u'9')
+                        c = u'0';
+            }
+            if (!measured.contains(shape)) {
+                measured.insert(shape);
+                widest = std::max(widest, metrics.horizontalAdvance(text));
+            }
+        }
+    } else {
+        for (const double v : m_mapping.scale().ticks())
+            widest = std::max(widest, metrics.horizontalAdvance(valueText(v, m_format)));
+    }
+    m_widestLabel = widest;
+    return widest;
+}
+
+// The labels' extent across the axis, turned as they are drawn.
+double AxisLabels::labelExtent() const
+{
+    if (m_labelExtent >= 0)
+        return m_labelExtent;
+    const QFontMetricsF metrics(m_font);
+    if (m_wrapWidth > 0) {
+        double tallest = 0;
+        for (const QString& text : QSet<QString>(m_mapping.categories().cbegin(), m_mapping.categories().cend()))
+            tallest = std::max(tallest, wrappedBox(text).height());
+        m_labelExtent = tallest;
+        return m_labelExtent;
+    }
+    QSizeF box(widestLabel(), metrics.height());
+    if (m_turn.stacked) {
+        box = QSizeF();
+        for (const auto& [v, text] : labels())
+            box = box.expandedTo(textBox(metrics, text, m_turn));
+    }
+    const QRectF bounds = turnedBounds(box, m_turn, labelAnchor());
+    m_labelExtent = horizontal() ? bounds.height() : bounds.width();
+    return m_labelExtent;
+}
+
+// Turned labels end at their tick (or start there, when turned the other way), so that they
+// read away from the axis; level, stacked and upright ones are centred on it.
+TextAnchor AxisLabels::labelAnchor() const
+{
+    const double a = m_turn.angle;
+    if (horizontal()) {
+        if (m_turn.stacked || std::abs(a) < 1)
+            return TextAnchor::Centre;
+        const bool below = m_model.pos == AxPos::B;
+        return (a < 0) == below ? TextAnchor::End : TextAnchor::Start;
+    }
+    if (m_turn.stacked || std::abs(a) > 60)
+        return TextAnchor::Centre;
+    return m_model.pos == AxPos::L ? TextAnchor::End : TextAnchor::Start;
+}
+
+void AxisLabels::fitLabels(double length)
+{
+    m_labelExtent = -1;
+    const TextStyle& text = m_model.textStyle;
+    if (text.rotation || !text.vert.isEmpty()) {
+        m_turn = textTurn(text, 0);
+        return;
+    }
+    m_turn = {};
+    m_wrapWidth = 0;
+    if (m_mapping.isDate() && !m_model.majorUnit) {
+        // As many ticks as labels like the first fit side by side.
+        const QFontMetricsF metrics(m_font);
+        const double label = horizontal() ? metrics.horizontalAdvance(formatNumber(m_mapping.dateMin(), m_format)) + 4
+                                           : metrics.height() * 1.5;
+        const double slot = m_mapping.slot();
+        const TimeUnit base = slot == 1 ? TimeUnit::Days : slot < 365 ? TimeUnit::Months : TimeUnit::Years;
+        const int maxTicks = int(std::abs(length) / std::max(1.0, label));
+        m_mapping.setDateStep(autoDateStep(m_mapping.dateMin(), m_mapping.dateMax(), base, maxTicks));
+        m_widestLabel = -1;
+    }
+    if (!m_mapping.isCategory() || m_mapping.isDate() || !horizontal() || m_mapping.categories().isEmpty())
+        return;
+    const double per = std::abs(length) / m_mapping.categories().size();
+    if (widestLabel() + 4 <= per)
+        return;
+    // Labels of several words break into lines where each word fits; others turn.
+    const QFontMetricsF metrics(m_font);
+    double widestWord = 0;
+    QSet<QString> measured;
+    for (const QString& text : m_mapping.categories()) {
+        if (!text.contains(u' ') || measured.contains(text))
+            continue;
+        measured.insert(text);
+        for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
+            widestWord = std::max(widestWord, metrics.horizontalAdvance(word));
+    }
+    if (!measured.isEmpty() && widestWord + 1 <= per && measured.size() <= 100)
+        m_wrapWidth = per - 1;
+    else
+        m_turn.angle = -45;
+}
+
+QSizeF AxisLabels::wrappedBox(const QString& text) const
+{
+    return QFontMetricsF(m_font)
+        .boundingRect(QRectF(0, 0, m_wrapWidth, 1e6), Qt::AlignHCenter | Qt::TextWordWrap, text)
+        .size();
+}
+
+int AxisLabels::labelStep(double length) const
+{
+    if (!m_mapping.isCategory() || m_mapping.isDate() || !horizontal() || m_mapping.categories().isEmpty() || m_wrapWidth > 0)
+        return 1;
+    const QFontMetricsF metrics(m_font);
+    // Level labels need their width along the axis; turned ones their height, across their
+    // slant; stacked ones the width of their letters.
+    double need = widestLabel() + 4;
+    if (m_turn.stacked)
+        need = metrics.maxWidth() + 4;
+    else if (std::abs(m_turn.angle) >= 1)
+        need = metrics.height() * 1.2 / std::max(0.25, std::abs(std::sin(m_turn.angle * M_PI / 180)));
+    const double per = std::abs(length) / m_mapping.categories().size();
+    return std::max(1, int(std::ceil(need / std::max(1.0, per))));
+}
+
+double AxisLabels::tickOutside() const
+{
+    return m_model.deleted ? 0 : tickOutsideLength(m_model.majorTickMark, AxisTickLength);
+}
+
+double AxisLabels::tickInside() const
+{
+    return m_model.deleted ? 0 : tickInsideLength(m_model.majorTickMark, AxisTickLength);
+}
+
+// The depth of an outer category row: a line of text (beside a vertical axis, turned to read
+// upwards).
+double AxisLabels::levelDepth() const
+{
+    return QFontMetricsF(m_font).height() + (horizontal() ? 1 : 2) * AxisLabelGap;
+}
+
+QFont AxisLabels::displayUnitFont() const
+{
+    // Sizes the label leaves open are the tick labels'.
+    TextStyle text = m_model.displayUnitStyle;
+    if (text.size < 0)
+        text.size = m_model.textStyle.size;
+    return m_style.font(text, 10);
+}
+
+double AxisLabels::displayUnitDepth() const
+{
+    if (m_mapping.isCategory() || !m_model.displayUnitLabel || m_model.displayUnitText.isEmpty())
+        return 0;
+    const QFontMetricsF metrics(displayUnitFont());
+    const TextTurn turn = textTurn(m_model.displayUnitStyle, horizontal() ? 0 : -90);
+    const QRectF bounds = turnedBounds(textBox(metrics, m_model.displayUnitText, turn), turn, TextAnchor::Centre);
+    return (horizontal() ? bounds.height() : bounds.width()) + AxisLabelGap;
+}
+
+double AxisLabels::labelDepth() const
+{
+    if (!visible())
+        return 0;
+    double depth = tickOutside() + AxisLabelGap + labelExtent();
+    if (m_mapping.isCategory())
+        depth += levelDepth() * m_levels.size();
+    return depth + displayUnitDepth();
+}
+
+} // namespace plotvane::engine::render

@@ -1,0 +1,196 @@
+#include "engine/render/AxisMapping.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plotvane::engine::render {
+
+using namespace plotvane::engine::model;
+
+AxisMapping::AxisMapping(const Axis& model)
+    : m_model(model)
+{
+}
+
+void AxisMapping::setCategories(const QStringList& labels, bool between)
+{
+    m_category = true;
+    m_dateMode = false;
+    m_categories = labels;
+    m_between = between;
+}
+
+bool AxisMapping::setDates(const QList<std::optional<double>>& serials)
+{
+    QList<double> known;
+    for (const auto& v : serials)
+        if (v && std::isfinite(*v))
+            known.append(*v);
+    if (!m_category || known.size() < 2 || m_categories.isEmpty())
+        return false;
+    const TimeUnit base = m_model.baseTimeUnit == u"years"   ? TimeUnit::Years
+                          : m_model.baseTimeUnit == u"months" ? TimeUnit::Months
+                          : m_model.baseTimeUnit == u"days"   ? TimeUnit::Days
+                                                              : baseTimeUnitOf(known);
+    m_slot = base == TimeUnit::Days ? 1 : base == TimeUnit::Months ? 30.4375 : 365.25;
+    // Blanks take the date after their predecessor's.
+    m_dates.clear();
+    double last = *std::min_element(known.cbegin(), known.cend()) - m_slot;
+    for (qsizetype i = 0; i < m_categories.size(); ++i) {
+        const auto v = i < serials.size() ? serials[i] : std::nullopt;
+        last = v && std::isfinite(*v) ? *v : last + m_slot;
+        m_dates.append(last);
+    }
+    m_dateMin = m_model.min.value_or(*std::min_element(known.cbegin(), known.cend()));
+    m_dateMax = m_model.max.value_or(*std::max_element(known.cbegin(), known.cend()));
+    if (m_dateMax < m_dateMin)
+        std::swap(m_dateMin, m_dateMax);
+    m_dateMode = true;
+    const TimeUnit major = m_model.majorTimeUnit == u"years"    ? TimeUnit::Years
+                           : m_model.majorTimeUnit == u"months" ? TimeUnit::Months
+                           : m_model.majorTimeUnit == u"days"   ? TimeUnit::Days
+                                                                : base;
+    m_dateStep = {int(std::clamp(m_model.majorUnit.value_or(1), 1.0, 1e6)), major};
+    return true;
+}
+
+// The date of category \a index, and beyond the ends a slot per category.
+double AxisMapping::dateAt(double index) const
+{
+    const qsizetype last = m_dates.size() - 1;
+    if (index <= 0)
+        return m_dates.first() + index * m_slot;
+    if (index >= last)
+        return m_dates.last() + (index - last) * m_slot;
+    const qsizetype i = qsizetype(std::floor(index));
+    return m_dates[i] + (m_dates[i + 1] - m_dates[i]) * (index - i);
+}
+
+// The date at the axis's far end: the latest date, and its slot where categories sit between
+// tick marks.
+double AxisMapping::dateEnd() const
+{
+    return m_dateMax + (m_between ? m_slot : 0);
+}
+
+double AxisMapping::datePixel(double serial) const
+{
+    const double span = dateEnd() - m_dateMin;
+    return span > 0 ? m_start + (m_end - m_start) * (serial - m_dateMin) / span : m_start;
+}
+
+QList<double> AxisMapping::dateTickValues() const
+{
+    return dateTicks(m_dateMin, m_dateMax, m_dateStep.count, m_dateStep.unit);
+}
+
+// The pixels of the major tick marks and gridlines.
+QList<double> AxisMapping::majorPositions() const
+{
+    QList<double> out;
+    if (m_dateMode) {
+        for (const double d : dateTickValues())
+            out.append(datePixel(d));
+    } else if (m_category) {
+        for (int i = 0; i <= m_categories.size(); ++i)
+            out.append(m_between ? coordToPixel(i - 0.5) : coordToPixel(i));
+    } else {
+        for (const double v : m_scale.ticks())
+            out.append(coordToPixel(v));
+    }
+    return out;
+}
+
+void AxisMapping::setScale(const AxisScale& scale)
+{
+    m_category = false;
+    m_dateMode = false;
+    m_scale = scale;
+}
+
+void AxisMapping::setPixelRange(double start, double end)
+{
+    if (m_model.orientation == Orientation::MaxMin)
+        std::swap(start, end);
+    m_start = start;
+    m_end = end;
+}
+
+double AxisMapping::coordToPixel(double v) const
+{
+    const double span = m_end - m_start;
+    if (m_dateMode)
+        return datePixel(dateAt(v) + (m_between ? m_slot / 2 : 0));
+    if (m_category) {
+        const int n = std::max<int>(1, int(m_categories.size()));
+        if (m_between)
+            return m_start + span * (v + 0.5) / n;
+        return n == 1 ? m_start + span / 2 : m_start + span * v / (n - 1);
+    }
+    double lo = m_scale.min;
+    double hi = m_scale.max;
+    if (m_scale.logBase > 1) {
+        if (v <= 0)
+            return m_start;
+        lo = std::log(lo);
+        hi = std::log(hi);
+        v = std::log(v);
+    }
+    return hi == lo ? m_start : m_start + span * (v - lo) / (hi - lo);
+}
+
+double AxisMapping::categoryWidth() const
+{
+    if (m_dateMode)
+        return std::abs(datePixel(m_dateMin + m_slot) - datePixel(m_dateMin));
+    const int n = std::max<int>(1, int(m_categories.size()));
+    return std::abs(m_end - m_start) / (m_between ? n : std::max(1, n - 1));
+}
+
+double AxisMapping::crossingPixel(const Axis& crossing) const
+{
+    if (m_dateMode)
+        return crossing.crosses == Crosses::Max ? m_end : m_start;
+    if (m_category) {
+        const double last = std::max<double>(0, m_categories.size() - 1);
+        if (crossing.crosses == Crosses::Max && !crossing.crossesAt)
+            return coordToPixel(m_between ? last + 0.5 : last);
+        const double at = crossing.crossesAt ? std::clamp(*crossing.crossesAt - 1, 0.0, last) : 0.0;
+        return coordToPixel(m_between ? at - 0.5 : at);
+    }
+    double at = std::clamp(0.0, m_scale.min, m_scale.max);
+    if (crossing.crossesAt)
+        at = std::clamp(*crossing.crossesAt, m_scale.min, m_scale.max);
+    else if (crossing.crosses == Crosses::Max)
+        at = m_scale.max;
+    else if (crossing.crosses == Crosses::Min || m_scale.logBase > 1)
+        at = m_scale.min;
+    return coordToPixel(at);
+}
+
+QList<double> AxisMapping::minorTicks() const
+{
+    QList<double> out;
+    if (m_category)
+        return out;
+    const QList<double> majors = m_scale.ticks();
+    if (m_scale.logBase > 1) {
+        for (const double v : majors)
+            for (int k = 2; k < m_scale.logBase && out.size() < 10000; ++k)
+                if (v * k < m_scale.max)
+                    out.append(v * k);
+        return out;
+    }
+    const double unit = m_model.minorUnit.value_or(m_scale.majorUnit / 5);
+    if (!(unit > 0) || (m_scale.max - m_scale.min) / unit > 10000)
+        return out;
+    const double first = std::ceil(m_scale.min / unit - 1e-9) * unit;
+    for (double v = first; v <= m_scale.max + unit * 1e-9; v += unit) {
+        const double inMajors = (v - m_scale.min) / m_scale.majorUnit;
+        if (std::abs(inMajors - std::round(inMajors)) > 1e-6)
+            out.append(v);
+    }
+    return out;
+}
+
+} // namespace plotvane::engine::render

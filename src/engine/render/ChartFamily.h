@@ -1,0 +1,20 @@
+#pragma once
+
+// Which way a chart type is drawn: the renderer, the axes' layout and the report of what is
+// drawn approximately all ask whether a group has axes or is a pie, a radar or a surface.
+
+#include "engine/model/ChartModel.h"
+
+namespace plotvane::engine::render {
+
+/// The kinds of plot a chart group is drawn on: with axes (bars, lines, areas, scatter, stock),
+/// as a pie (pies, doughnuts, pies of pie), a radar or a surface.
+enum class Family { Cartesian, Pie, Radar, Surface };
+
+/// Returns the family chart type \a type is drawn in.
+Family familyOf(model::ChartType type);
+
+/// True for the chart types whose points have x values of their own (scatter, bubble).
+bool isXY(model::ChartType type);
+
+} // namespace plotvane::engine::render
