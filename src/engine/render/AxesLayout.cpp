@@ -5,6 +5,7 @@
 #include "engine/render/ChartFamily.h"
 #include "engine/render/ChartStyle.h"
 #include "engine/render/series/ErrorBarPainter.h"
+#include "engine/render/series/ScatterPainter.h"
 #include "engine/render/series/TrendlinePainter.h"
 
 #include <QFontMetricsF>

@@ -6,7 +6,7 @@
 
 #include "engine/model/ChartModel.h"
 #include "engine/render/ChartAxis.h"
-#include "engine/render/series/SeriesPainter.h"
+#include "engine/render/series/GroupValues.h"
 
 #include <QRectF>
 
