@@ -60,7 +60,7 @@ struct TurnCase
     TextTurn expected;
 };
 
-TextStyle body(std::optional<double> rotation, const QString& vert = {})
+TextStyle body(std::optional<double> rotation, std::optional<TextVert> vert = std::nullopt)
 {
     TextStyle t;
     t.rotation = rotation;
@@ -83,10 +83,10 @@ INSTANTIATE_TEST_SUITE_P(Turns, TextTurnTest, testing::Values(
     TurnCase{"nothing given", body(std::nullopt), {-90, false}},
     TurnCase{"rot 0 sets it level", body(0.0), {0, false}},
     TurnCase{"rot 45", body(45.0), {45, false}},
-    TurnCase{"vert reads downwards", body(std::nullopt, u"vert"_s), {90, false}},
-    TurnCase{"vert270 reads upwards", body(30.0, u"vert270"_s), {-90, false}},
-    TurnCase{"word art stacks letters", body(std::nullopt, u"wordArtVert"_s), {0, true}},
-    TurnCase{"horz keeps rot", body(-45.0, u"horz"_s), {-45, false}}));
+    TurnCase{"vert reads downwards", body(std::nullopt, TextVert::Vert), {90, false}},
+    TurnCase{"vert270 reads upwards", body(30.0, TextVert::Vert270), {-90, false}},
+    TurnCase{"word art stacks letters", body(std::nullopt, TextVert::WordArtVert), {0, true}},
+    TurnCase{"horz keeps rot", body(-45.0, TextVert::Horz), {-45, false}}));
 // clang-format on
 
 struct BoundsCase
@@ -179,7 +179,7 @@ TEST(AxisPartTest, readsTickMarksMinorUnitAndTurns)
     EXPECT_EQ(cat.majorTickMark, TickMark::Cross); // an element without a value
     EXPECT_EQ(cat.minorTickMark, TickMark::In);
     EXPECT_EQ(cat.textStyle.rotation, -45.0);
-    EXPECT_EQ(cat.textStyle.vert, u"horz"_s);
+    EXPECT_EQ(cat.textStyle.vert, TextVert::Horz);
     EXPECT_EQ(val.majorTickMark, TickMark::None);
     EXPECT_EQ(val.minorTickMark, TickMark::None); // no element: Excel's usual marks
     EXPECT_EQ(val.textStyle.rotation, std::nullopt) << "-60000000 leaves the angle automatic";
@@ -475,7 +475,7 @@ TEST_P(LabelDepthTurnTest, takesTheTurnedExtent)
 INSTANTIATE_TEST_SUITE_P(Depths, LabelDepthTurnTest, testing::Values(
     DepthCase{"bottom, level", AxPos::B, body(std::nullopt), TickMark::Out, false, 5},
     DepthCase{"bottom, reading upwards", AxPos::B, body(-90.0), TickMark::Out, true, 5},
-    DepthCase{"top, vert", AxPos::T, body(std::nullopt, u"vert"_s), TickMark::Cross, true, 5},
+    DepthCase{"top, vert", AxPos::T, body(std::nullopt, TextVert::Vert), TickMark::Cross, true, 5},
     DepthCase{"left, level", AxPos::L, body(std::nullopt), TickMark::In, true, 0},
     DepthCase{"left, reading upwards", AxPos::L, body(-90.0), TickMark::None, false, 0},
     DepthCase{"right, level", AxPos::R, body(0.0), TickMark::Out, true, 5}));

@@ -1,5 +1,5 @@
-// DrawingML colours as chart and theme parts write them: the colour elements, their transforms
-// and the theme's colour scheme.
+// DrawingML as chart and theme parts write it: the colour elements, their transforms, the
+// theme's colour scheme and the names of dashes, line ends and text directions.
 #include "engine/package/ZipPackage.h"
 #include "engine/reader/DrawingML.h"
 #include "engine/reader/ThemePart.h"
@@ -76,6 +76,33 @@ TEST(ThemePartTest, readsTheSchemeGuessingSystemColoursSavedWithoutTheirColour)
     EXPECT_EQ(theme.accent[1], Theme().accent[1]); // not in the scheme: the default stays
     EXPECT_EQ(theme.majorFont, u"Georgia"_s);
     EXPECT_EQ(theme.minorFont, Theme().minorFont);
+}
+
+// Names are read once into the model's values; names the reader does not know fall back to
+// what draws as if the element were absent.
+TEST(DrawingMLNamesTest, readsDashesLineEndsAndTextDirections)
+{
+    EXPECT_EQ(DrawingML::presetDash(u"lgDashDotDot"), PresetDash::LgDashDotDot);
+    EXPECT_EQ(DrawingML::presetDash(u"sysDot"), PresetDash::SysDot);
+    EXPECT_EQ(DrawingML::presetDash(u"wiggly"), PresetDash::Solid);
+    EXPECT_EQ(DrawingML::lineEnd(u"stealth"), LineEnd::Stealth);
+    EXPECT_EQ(DrawingML::lineEnd(u"none"), LineEnd::None);
+    EXPECT_EQ(DrawingML::lineEnd(u"blob"), LineEnd::None);
+    EXPECT_EQ(DrawingML::textVert(u"vert270"), TextVert::Vert270);
+    EXPECT_EQ(DrawingML::textVert(u""), std::nullopt) << "no direction given: the automatic turn stays";
+    EXPECT_EQ(DrawingML::textVert(u"sideways"), TextVert::Horz) << "given but unknown: level, yet given";
+}
+
+TEST(ChartTypeNamesTest, everyChartTypeIsNamedAndFoundByItsName)
+{
+    for (int i = 0; i <= int(ChartType::Surface3D); ++i) {
+        const auto type = ChartType(i);
+        const QString name = chartTypeName(type);
+        EXPECT_TRUE(name.endsWith(u"Chart"_s)) << i;
+        EXPECT_EQ(chartTypeNamed(name), type) << name.toStdString();
+    }
+    EXPECT_EQ(chartTypeNamed(u"c:barChart"), std::nullopt) << "names come without their prefix";
+    EXPECT_EQ(chartTypeNamed(u"pieChart3D"), std::nullopt);
 }
 
 } // namespace

@@ -339,7 +339,7 @@ TEST(RenderTest, aLabelAtTheChartsEdgeIsMovedInside)
 {
     // The last point's label placed to its right would cross the chart's edge; it is drawn
     // whole, as many dark pixels as the same label placed to the left.
-    auto darkPixels = [](const QString& position) {
+    auto darkPixels = [](LabelPos position) {
         Chart chart = columnChart({5, 5});
         chart.groups[0].type = ChartType::Line;
         chart.groups[0].grouping = Grouping::Standard;
@@ -356,9 +356,9 @@ TEST(RenderTest, aLabelAtTheChartsEdgeIsMovedInside)
         chart.axes[1].deleted = true;
         return pixelsNear(renderChartImage(chart, QSize(300, 200)), Qt::black);
     };
-    const int left = darkPixels(u"l"_s);
+    const int left = darkPixels(LabelPos::L);
     ASSERT_GT(left, 200);
-    EXPECT_NEAR(double(darkPixels(u"r"_s)) / left, 1.0, 0.15);
+    EXPECT_NEAR(double(darkPixels(LabelPos::R)) / left, 1.0, 0.15);
 }
 
 TEST(RenderTest, titlesAndLegendsHaveBoxesOnlyWhereTheySetThem)

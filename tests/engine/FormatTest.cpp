@@ -179,7 +179,7 @@ TEST(FormatReadTest, readsFillsLinesAndMarkers)
     EXPECT_EQ(s.style.fill, QColor(Qt::red));                                               // for legends
     EXPECT_DOUBLE_EQ(s.style.lineWidth, 2);
     EXPECT_EQ(s.style.line, QColor(Qt::green));
-    EXPECT_EQ(s.style.dash.preset, u"sysDash"_s);
+    EXPECT_EQ(s.style.dash.preset, PresetDash::SysDash);
     EXPECT_EQ(s.style.cap, Qt::RoundCap);
     EXPECT_EQ(s.style.join, Qt::BevelJoin);
     const ShapeStyle& patterned = s.pointStyles[1];
@@ -232,13 +232,12 @@ TEST_P(DashTest, measuresDashesInLineWidths)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Dashes, DashTest, testing::Values(
-    DashCase{"solid", {u"solid"_s, {}}, Qt::FlatCap, {}},
-    DashCase{"unknown name is solid", {u"wiggly"_s, {}}, Qt::FlatCap, {}},
-    DashCase{"dash", {u"dash"_s, {}}, Qt::FlatCap, {4, 3}},
-    DashCase{"long dash dot dot", {u"lgDashDotDot"_s, {}}, Qt::FlatCap, {8, 3, 1, 3, 1, 3}},
-    DashCase{"system dot", {u"sysDot"_s, {}}, Qt::FlatCap, {1, 1}},
-    DashCase{"round caps take a line width from each dash", {u"sysDash"_s, {}}, Qt::RoundCap, {2, 2}},
-    DashCase{"custom", {QString(), {2, 0.5}}, Qt::FlatCap, {2, 0.5}}));
+    DashCase{"solid", {PresetDash::Solid, {}}, Qt::FlatCap, {}},
+    DashCase{"dash", {PresetDash::Dash, {}}, Qt::FlatCap, {4, 3}},
+    DashCase{"long dash dot dot", {PresetDash::LgDashDotDot, {}}, Qt::FlatCap, {8, 3, 1, 3, 1, 3}},
+    DashCase{"system dot", {PresetDash::SysDot, {}}, Qt::FlatCap, {1, 1}},
+    DashCase{"round caps take a line width from each dash", {PresetDash::SysDash, {}}, Qt::RoundCap, {2, 2}},
+    DashCase{"custom", {PresetDash::Solid, {2, 0.5}}, Qt::FlatCap, {2, 0.5}}));
 // clang-format on
 
 TEST(ShapeBrushTest, choosesNoneGradientPatternColourOrAutomatic)

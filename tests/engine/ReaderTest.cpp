@@ -286,7 +286,7 @@ TEST(ChartPartTest, readsGroupsAxesTitleLegendAndColours)
     EXPECT_EQ(chart.legend.pos, LegendPos::T);
     EXPECT_TRUE(chart.legend.overlay);
     EXPECT_EQ(chart.legend.deletedEntries, QList<int>{0});
-    EXPECT_EQ(chart.dispBlanksAs, u"zero"_s);
+    EXPECT_EQ(chart.dispBlanksAs, DispBlanksAs::Zero);
 }
 
 TEST(StringEscapesTest, decodesEscapedCharactersAndLeavesOutControls)
@@ -329,6 +329,35 @@ TEST(ChartPartTest, notesDataTablesShapesAndSeriesLines)
     EXPECT_TRUE(chart.dataTable);
     EXPECT_TRUE(chart.userShapes);
     EXPECT_TRUE(chart.groups.at(0).barSeriesLines);
+}
+
+// Schema values are read once into the model's enums. A label position the reader does not
+// know leaves the group's in place; a time unit it does not know leaves the axis automatic.
+TEST(ChartPartTest, readsLabelPositionsTimeUnitsAndBlanksIntoTheirValues)
+{
+    const QByteArray xml =
+        R"(<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart><c:plotArea>
+<c:lineChart><c:grouping val="standard"/>
+<c:ser><c:idx val="0"/><c:order val="0"/><c:dLbls><c:dLblPos val="t"/><c:showVal val="1"/></c:dLbls></c:ser>
+<c:ser><c:idx val="1"/><c:order val="1"/><c:dLbls><c:dLblPos val="sideways"/><c:showVal val="1"/></c:dLbls></c:ser>
+<c:dLbls><c:dLblPos val="inEnd"/><c:showVal val="1"/></c:dLbls><c:axId val="1"/><c:axId val="2"/></c:lineChart>
+<c:dateAx><c:axId val="1"/><c:axPos val="b"/><c:crossAx val="2"/><c:baseTimeUnit val="months"/><c:majorTimeUnit val="fortnights"/></c:dateAx>
+<c:valAx><c:axId val="2"/><c:axPos val="l"/><c:crossAx val="1"/></c:valAx></c:plotArea>
+<c:dispBlanksAs val="span"/></c:chart></c:chartSpace>)";
+    Chart chart;
+    QString error;
+    ASSERT_TRUE(parseChartPart(xml, u"xl/charts/chart1.xml"_s, Theme(), &chart, &error)) << error.toStdString();
+    ASSERT_EQ(chart.groups.size(), 1);
+    const ChartGroup& g = chart.groups[0];
+    ASSERT_EQ(g.series.size(), 2);
+    EXPECT_EQ(g.labels.position, LabelPos::InEnd);
+    EXPECT_EQ(g.series[0].labels.position, LabelPos::T);
+    EXPECT_EQ(g.series[1].labels.position, LabelPos::InEnd);
+    ASSERT_EQ(chart.axes.size(), 2);
+    EXPECT_EQ(chart.axes[0].baseTimeUnit, TimeUnit::Months);
+    EXPECT_EQ(chart.axes[0].majorTimeUnit, std::nullopt);
+    EXPECT_EQ(chart.axes[1].baseTimeUnit, std::nullopt);
+    EXPECT_EQ(chart.dispBlanksAs, DispBlanksAs::Span);
 }
 
 TEST(ChartPartTest, aPartThatIsNotAChartIsAnError)

@@ -268,9 +268,9 @@ TEST(TrendlineReaderTest, readsTrendlinesAndErrorBars)
     EXPECT_EQ(poly.name, u"Fit"_s);
     EXPECT_EQ(poly.style.line, QColor(Qt::red));
     EXPECT_EQ(poly.style.lineWidth, 1.5);
-    EXPECT_EQ(poly.dash, u"sysDot"_s);
-    EXPECT_EQ(poly.headEnd, QString());
-    EXPECT_EQ(poly.tailEnd, u"stealth"_s);
+    EXPECT_EQ(poly.style.dash.preset, PresetDash::SysDot);
+    EXPECT_EQ(poly.headEnd, LineEnd::None);
+    EXPECT_EQ(poly.tailEnd, LineEnd::Stealth);
     EXPECT_EQ(poly.type, TrendlineType::Poly);
     EXPECT_EQ(poly.order, 6); // at most 6
     EXPECT_EQ(poly.forward, 2);

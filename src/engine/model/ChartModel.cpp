@@ -12,27 +12,41 @@ const Axis* Chart::axis(int id) const
     return nullptr;
 }
 
+namespace {
+
+// The chart group elements and their types, both ways.
+struct ChartTypeName
+{
+    ChartType type;
+    QStringView name;
+};
+constexpr ChartTypeName ChartTypeNames[] = {
+    {ChartType::Area, u"areaChart"},       {ChartType::Area3D, u"area3DChart"},
+    {ChartType::Bar, u"barChart"},         {ChartType::Bar3D, u"bar3DChart"},
+    {ChartType::Bubble, u"bubbleChart"},   {ChartType::Doughnut, u"doughnutChart"},
+    {ChartType::Line, u"lineChart"},       {ChartType::Line3D, u"line3DChart"},
+    {ChartType::OfPie, u"ofPieChart"},     {ChartType::Pie, u"pieChart"},
+    {ChartType::Pie3D, u"pie3DChart"},     {ChartType::Radar, u"radarChart"},
+    {ChartType::Scatter, u"scatterChart"}, {ChartType::Stock, u"stockChart"},
+    {ChartType::Surface, u"surfaceChart"}, {ChartType::Surface3D, u"surface3DChart"},
+};
+
+} // namespace
+
 QString chartTypeName(ChartType type)
 {
-    switch (type) {
-    case ChartType::Area: return u"areaChart"_s;
-    case ChartType::Area3D: return u"area3DChart"_s;
-    case ChartType::Bar: return u"barChart"_s;
-    case ChartType::Bar3D: return u"bar3DChart"_s;
-    case ChartType::Bubble: return u"bubbleChart"_s;
-    case ChartType::Doughnut: return u"doughnutChart"_s;
-    case ChartType::Line: return u"lineChart"_s;
-    case ChartType::Line3D: return u"line3DChart"_s;
-    case ChartType::OfPie: return u"ofPieChart"_s;
-    case ChartType::Pie: return u"pieChart"_s;
-    case ChartType::Pie3D: return u"pie3DChart"_s;
-    case ChartType::Radar: return u"radarChart"_s;
-    case ChartType::Scatter: return u"scatterChart"_s;
-    case ChartType::Stock: return u"stockChart"_s;
-    case ChartType::Surface: return u"surfaceChart"_s;
-    case ChartType::Surface3D: return u"surface3DChart"_s;
-    }
+    for (const ChartTypeName& entry : ChartTypeNames)
+        if (entry.type == type)
+            return entry.name.toString();
     return {};
+}
+
+std::optional<ChartType> chartTypeNamed(QStringView name)
+{
+    for (const ChartTypeName& entry : ChartTypeNames)
+        if (entry.name == name)
+            return entry.type;
+    return std::nullopt;
 }
 
 QStringList Chart::typeNames() const

@@ -54,6 +54,18 @@ enum class Crosses { AutoZero, Max, Min };
 /// <c:majorTickMark>, <c:minorTickMark>
 enum class TickMark { Cross, In, None, Out };
 
+/// <c:dLblPos>
+enum class LabelPos { BestFit, B, Ctr, InBase, InEnd, L, OutEnd, R, T };
+
+/// <c:baseTimeUnit>, <c:majorTimeUnit>: the units a date axis counts in.
+enum class TimeUnit { Days, Months, Years };
+
+/// <c:dispBlanksAs>
+enum class DispBlanksAs { Gap, Span, Zero };
+
+/// <a:bodyPr vert>
+enum class TextVert { Horz, Vert, Vert270, WordArtVert, EaVert, MongolianVert, WordArtVertRtl };
+
 /// <c:marker><c:symbol>
 enum class MarkerSymbol { Auto, Circle, Dash, Diamond, Dot, None, Picture, Plus, Square, Star, Triangle, X };
 
@@ -66,7 +78,7 @@ struct TextStyle
     std::optional<QColor> color;
     QString family; ///< Empty for the theme's minor font.
     std::optional<double> rotation; ///< <a:bodyPr rot>: degrees clockwise; unset when not given.
-    QString vert;                   ///< <a:bodyPr vert>: "horz", "vert", "vert270", "wordArtVert", ...
+    std::optional<TextVert> vert;   ///< <a:bodyPr vert>; unset when not given
 };
 
 /// <c:dLbls>: what the data labels of a series show and where.
@@ -78,7 +90,7 @@ struct DataLabels
     bool showSerName = false;
     bool showBubbleSize = false;
     bool showLegendKey = false; ///< not drawn: a key in the series' colour before the text
-    QString position;       ///< <c:dLblPos>: "outEnd", "inEnd", "ctr", "inBase", "t", "b", "l", "r", "bestFit"; empty for the default
+    std::optional<LabelPos> position; ///< <c:dLblPos>; unset for the chart type's default
     QString formatCode;     ///< <c:numFmt formatCode>, used unless sourceLinked
     bool sourceLinked = true;
     QString separator;      ///< <c:separator>; empty for the default
@@ -125,9 +137,8 @@ struct Trendline
 {
     QString name;              ///< <c:name>; empty for the automatic name
     ShapeStyle style;
-    QString dash;              ///< <a:prstDash val> of its line; empty for solid
-    QString headEnd;           ///< <a:headEnd type> at the line's start ("triangle", "arrow", ...); empty for none
-    QString tailEnd;           ///< <a:tailEnd type> at its end
+    LineEnd headEnd = LineEnd::None; ///< <a:headEnd type> at the line's start
+    LineEnd tailEnd = LineEnd::None; ///< <a:tailEnd type> at its end
     TrendlineType type = TrendlineType::Linear;
     int order = 2;             ///< <c:order>, 2 to 6 (poly)
     int period = 2;            ///< <c:period>, 2 or more (movingAvg)
@@ -157,7 +168,6 @@ struct ErrorBars
     DataSource minus;          ///< <c:minus> (cust)
     double val = 0;            ///< <c:val>: the fixed value, percentage or number of standard deviations
     ShapeStyle style;
-    QString dash;              ///< <a:prstDash val> of its line; empty for solid
 };
 
 /// <c:dPt><c:marker>: the marker of a single point; what it leaves unset is the series'.
@@ -318,8 +328,8 @@ struct Axis
     TextStyle displayUnitStyle;
     TextStyle titleStyle;            ///< The axis title's text properties, with its rotation
     ShapeStyle titleShape;           ///< The box round the axis title
-    QString baseTimeUnit;            ///< <c:baseTimeUnit> of a date axis: "days", "months", "years"; empty for automatic
-    QString majorTimeUnit;           ///< <c:majorTimeUnit>, the unit of majorUnit on a date axis
+    std::optional<TimeUnit> baseTimeUnit;  ///< <c:baseTimeUnit> of a date axis; unset for automatic
+    std::optional<TimeUnit> majorTimeUnit; ///< <c:majorTimeUnit>, the unit of majorUnit on a date axis
 };
 
 /// <c:legend>
@@ -362,7 +372,7 @@ struct Chart
     bool dataTable = false;  ///< <c:plotArea><c:dTable>: a table of the values under the plot
     bool userShapes = false; ///< <c:userShapes>: drawings placed over the chart
     bool plotVisibleOnly = true;
-    QString dispBlanksAs = QStringLiteral("gap");
+    DispBlanksAs dispBlanksAs = DispBlanksAs::Gap;
     Theme theme;
 
     /// Returns the axis with \a id, or nullptr.
@@ -373,5 +383,8 @@ struct Chart
 
 /// Returns the element name of \a type without prefix ("barChart").
 QString chartTypeName(ChartType type);
+
+/// Returns the chart type whose element is named \a name without prefix ("barChart"), or none.
+std::optional<ChartType> chartTypeNamed(QStringView name);
 
 } // namespace plotvane::engine::model

@@ -38,15 +38,22 @@ struct PatternFill
     QColor background;
 };
 
-/// A line's dashes: <a:prstDash val> (empty for solid) or <a:custDash> (dash and space lengths
-/// in line widths, alternately).
+/// <a:prstDash val>
+enum class PresetDash {
+    Solid, Dot, Dash, LgDash, DashDot, LgDashDot, LgDashDotDot, SysDash, SysDot, SysDashDot, SysDashDotDot
+};
+
+/// A line's dashes: <a:prstDash val> or <a:custDash> (dash and space lengths in line widths,
+/// alternately), which wins where both are given.
 struct LineDash
 {
-    QString preset;
+    PresetDash preset = PresetDash::Solid;
     QList<double> custom;
-
-    bool isSolid() const { return custom.isEmpty() && (preset.isEmpty() || preset == u"solid"); }
+    bool isSolid() const { return custom.isEmpty() && preset == PresetDash::Solid; }
 };
+
+/// <a:headEnd type>, <a:tailEnd type>: what a line's end looks like.
+enum class LineEnd { None, Arrow, Diamond, Oval, Stealth, Triangle };
 
 /// A line or fill as <c:spPr> gives it. An unset colour means "automatic" (the chart style's).
 struct ShapeStyle

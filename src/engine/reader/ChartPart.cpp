@@ -18,7 +18,6 @@ namespace plotvane::engine::reader {
 using namespace plotvane::engine::model;
 using namespace plotvane::engine::package;
 
-
 namespace {
 
 // The number a cached point holds, or nothing when its text is not a number. Plain decimal
@@ -46,6 +45,36 @@ std::optional<double> cachedNumber(const QString& value)
     const double v = value.toDouble(&ok);
     if (ok)
         return v;
+    return std::nullopt;
+}
+
+// <c:dispBlanksAs val>; a value it does not know draws blanks as zero, as any other than a gap.
+DispBlanksAs dispBlanksAs(QStringView name)
+{
+    return name == u"gap" ? DispBlanksAs::Gap : name == u"span" ? DispBlanksAs::Span : DispBlanksAs::Zero;
+}
+
+// <c:dLblPos val>; unset for a value it does not know, which leaves the position inherited.
+std::optional<LabelPos> labelPos(QStringView name)
+{
+    static const QHash<QStringView, LabelPos> positions = {
+        {u"bestFit", LabelPos::BestFit}, {u"b", LabelPos::B},           {u"ctr", LabelPos::Ctr},
+        {u"inBase", LabelPos::InBase},   {u"inEnd", LabelPos::InEnd},   {u"l", LabelPos::L},
+        {u"outEnd", LabelPos::OutEnd},   {u"r", LabelPos::R},           {u"t", LabelPos::T},
+    };
+    const auto it = positions.constFind(name);
+    return it == positions.constEnd() ? std::nullopt : std::optional<LabelPos>(*it);
+}
+
+// <c:baseTimeUnit val>, <c:majorTimeUnit val>; unset (automatic) for a value it does not know.
+std::optional<TimeUnit> timeUnit(QStringView name)
+{
+    if (name == u"days")
+        return TimeUnit::Days;
+    if (name == u"months")
+        return TimeUnit::Months;
+    if (name == u"years")
+        return TimeUnit::Years;
     return std::nullopt;
 }
 
@@ -82,7 +111,7 @@ private:
         view3D(child(n, "view3D"), c);
         c->legend = legend(child(n, "legend"));
         c->plotVisibleOnly = xml::valBool(n, "plotVisOnly", true);
-        c->dispBlanksAs = xml::val(n, "dispBlanksAs", u"gap"_s);
+        c->dispBlanksAs = dispBlanksAs(xml::val(n, "dispBlanksAs", u"gap"_s));
     }
 
     // <c:view3D>: <c:rotX>, <c:rotY>. A 3-D pie is tilted by rotX and turned by rotY, which
@@ -110,25 +139,9 @@ private:
                 c->plotLayout = layout(e);
             else if (name == u"dTable")
                 c->dataTable = true;
-            else if (const std::optional<ChartType> type = chartType(name))
+            else if (const std::optional<ChartType> type = chartTypeNamed(name))
                 c->groups.append(group(e, *type));
         });
-    }
-
-    static std::optional<ChartType> chartType(const QString& name)
-    {
-        static const QHash<QString, ChartType> types = {
-            {u"areaChart"_s, ChartType::Area},       {u"area3DChart"_s, ChartType::Area3D},
-            {u"barChart"_s, ChartType::Bar},         {u"bar3DChart"_s, ChartType::Bar3D},
-            {u"bubbleChart"_s, ChartType::Bubble},   {u"doughnutChart"_s, ChartType::Doughnut},
-            {u"lineChart"_s, ChartType::Line},       {u"line3DChart"_s, ChartType::Line3D},
-            {u"ofPieChart"_s, ChartType::OfPie},     {u"pieChart"_s, ChartType::Pie},
-            {u"pie3DChart"_s, ChartType::Pie3D},     {u"radarChart"_s, ChartType::Radar},
-            {u"scatterChart"_s, ChartType::Scatter}, {u"stockChart"_s, ChartType::Stock},
-            {u"surfaceChart"_s, ChartType::Surface}, {u"surface3DChart"_s, ChartType::Surface3D},
-        };
-        const auto it = types.constFind(name);
-        return it == types.constEnd() ? std::nullopt : std::optional<ChartType>(*it);
     }
 
     // <c:barChart>, <c:lineChart>, ...: the elements all chart groups share, plus their own.
@@ -289,13 +302,9 @@ private:
         Trendline t;
         t.name = xml::text(child(n, "name"));
         t.style = m_dml.spPr(child(n, "spPr"));
-        t.dash = DrawingML::prstDash(child(n, "spPr"));
         const pugi::xml_node line = child(child(n, "spPr"), "ln");
-        t.headEnd = xml::str(xml::attr(child(line, "headEnd"), "type"));
-        t.tailEnd = xml::str(xml::attr(child(line, "tailEnd"), "type"));
-        for (QString* end : {&t.headEnd, &t.tailEnd})
-            if (*end == u"none")
-                end->clear();
+        t.headEnd = DrawingML::lineEnd(xml::str(xml::attr(child(line, "headEnd"), "type")));
+        t.tailEnd = DrawingML::lineEnd(xml::str(xml::attr(child(line, "tailEnd"), "type")));
         t.type = types.value(xml::val(n, "trendlineType", u"linear"_s), TrendlineType::Linear);
         t.order = std::clamp(xml::valInt(n, "order", 2), 2, 6);
         t.period = std::clamp(xml::valInt(n, "period", 2), 2, 255);
@@ -339,7 +348,6 @@ private:
         if (!std::isfinite(b.val))
             b.val = 0;
         b.style = m_dml.spPr(child(n, "spPr"));
-        b.dash = DrawingML::prstDash(child(n, "spPr"));
         return b;
     }
 
@@ -378,7 +386,8 @@ private:
         l.showSerName = xml::valBool(n, "showSerName", l.showSerName);
         l.showBubbleSize = xml::valBool(n, "showBubbleSize", l.showBubbleSize);
         l.showLegendKey = xml::valBool(n, "showLegendKey", l.showLegendKey);
-        l.position = xml::val(n, "dLblPos", l.position);
+        if (const auto position = labelPos(xml::val(n, "dLblPos")))
+            l.position = position;
         if (const pugi::xml_node f = child(n, "numFmt")) {
             l.formatCode = xml::str(xml::attr(f, "formatCode"));
             l.sourceLinked = xml::attr(f, "sourceLinked").as_bool(false);
@@ -645,8 +654,8 @@ private:
             a.minorUnit = xml::attr(u, "val").as_double(0);
         a.minorGridlineStyle = m_dml.spPr(child(child(n, "minorGridlines"), "spPr"));
         displayUnits(child(n, "dispUnits"), &a);
-        a.baseTimeUnit = xml::val(n, "baseTimeUnit");
-        a.majorTimeUnit = xml::val(n, "majorTimeUnit");
+        a.baseTimeUnit = timeUnit(xml::val(n, "baseTimeUnit"));
+        a.majorTimeUnit = timeUnit(xml::val(n, "majorTimeUnit"));
         return a;
     }
 

@@ -101,7 +101,7 @@ void DrawingML::ln(const pugi::xml_node& n, ShapeStyle* s) const
             if (c.isValid())
                 s->line = c;
         } else if (is(e, "prstDash")) {
-            s->dash.preset = xml::str(xml::attr(e, "val"));
+            s->dash.preset = presetDash(xml::str(xml::attr(e, "val")));
         } else if (is(e, "custDash")) {
             // <a:ds d sp/>: dash and space in thousandths of a percent of the line width
             xml::forEachChild(e, [&](const pugi::xml_node& ds) {
@@ -200,7 +200,7 @@ TextStyle DrawingML::txPr(const pugi::xml_node& n) const
     // Turns beyond a quarter (Excel writes -60000000) leave the angle automatic.
     if (const pugi::xml_attribute rot = xml::attr(body, "rot"); rot && std::abs(rot.as_double(1e9)) <= 5400000)
         t.rotation = rot.as_double(0) / 60000.0;
-    t.vert = xml::str(xml::attr(body, "vert"));
+    t.vert = textVert(xml::str(xml::attr(body, "vert")));
     return t;
 }
 
@@ -257,9 +257,42 @@ QString DrawingML::richText(const pugi::xml_node& body)
     return paragraphs.join(u'\n');
 }
 
-QString DrawingML::prstDash(const pugi::xml_node& spPr)
+PresetDash DrawingML::presetDash(QStringView name)
 {
-    return xml::val(child(spPr, "ln"), "prstDash");
+    static const QHash<QStringView, PresetDash> presets = {
+        {u"solid", PresetDash::Solid},         {u"dot", PresetDash::Dot},
+        {u"dash", PresetDash::Dash},           {u"lgDash", PresetDash::LgDash},
+        {u"dashDot", PresetDash::DashDot},     {u"lgDashDot", PresetDash::LgDashDot},
+        {u"lgDashDotDot", PresetDash::LgDashDotDot}, {u"sysDash", PresetDash::SysDash},
+        {u"sysDot", PresetDash::SysDot},       {u"sysDashDot", PresetDash::SysDashDot},
+        {u"sysDashDotDot", PresetDash::SysDashDotDot},
+    };
+    return presets.value(name, PresetDash::Solid);
+}
+
+LineEnd DrawingML::lineEnd(QStringView name)
+{
+    static const QHash<QStringView, LineEnd> ends = {
+        {u"none", LineEnd::None},   {u"arrow", LineEnd::Arrow},     {u"diamond", LineEnd::Diamond},
+        {u"oval", LineEnd::Oval},   {u"stealth", LineEnd::Stealth}, {u"triangle", LineEnd::Triangle},
+    };
+    return ends.value(name, LineEnd::None);
+}
+
+std::optional<TextVert> DrawingML::textVert(QStringView name)
+{
+    static const QHash<QStringView, TextVert> directions = {
+        {u"horz", TextVert::Horz},
+        {u"vert", TextVert::Vert},
+        {u"vert270", TextVert::Vert270},
+        {u"wordArtVert", TextVert::WordArtVert},
+        {u"eaVert", TextVert::EaVert},
+        {u"mongolianVert", TextVert::MongolianVert},
+        {u"wordArtVertRtl", TextVert::WordArtVertRtl},
+    };
+    if (name.isEmpty())
+        return std::nullopt;
+    return directions.value(name, TextVert::Horz);
 }
 
 } // namespace plotvane::engine::reader

@@ -45,8 +45,15 @@ public:
     /// <a:fld><a:t>, one line each.
     static QString richText(const pugi::xml_node& body);
 
-    /// <c:spPr><a:ln><a:prstDash val>: the preset dash of the line, empty when none.
-    static QString prstDash(const pugi::xml_node& spPr);
+    /// <a:prstDash val>: the preset named \a name; solid for names it does not know.
+    static model::PresetDash presetDash(QStringView name);
+
+    /// <a:headEnd type>, <a:tailEnd type>: the line end named \a name; none for names it does not know.
+    static model::LineEnd lineEnd(QStringView name);
+
+    /// <a:bodyPr vert>: the text direction named \a name; unset when \a name is empty, level
+    /// for names it does not know.
+    static std::optional<model::TextVert> textVert(QStringView name);
 
     /// The turn <a:bodyPr rot> of the text properties \a txPr give, in degrees clockwise,
     /// clamped to a quarter turn either way; 0 when none. Data labels keep this turn beside their

@@ -165,7 +165,7 @@ void AxisLabels::fitLabels(double length)
 {
     m_labelExtent = -1;
     const TextStyle& text = m_model.textStyle;
-    if (text.rotation || !text.vert.isEmpty()) {
+    if (text.rotation || text.vert) {
         m_turn = textTurn(text, 0);
         return;
     }

@@ -28,10 +28,7 @@ bool AxisMapping::setDates(const QList<std::optional<double>>& serials)
             known.append(*v);
     if (!m_category || known.size() < 2 || m_categories.isEmpty())
         return false;
-    const TimeUnit base = m_model.baseTimeUnit == u"years"   ? TimeUnit::Years
-                          : m_model.baseTimeUnit == u"months" ? TimeUnit::Months
-                          : m_model.baseTimeUnit == u"days"   ? TimeUnit::Days
-                                                              : baseTimeUnitOf(known);
+    const TimeUnit base = m_model.baseTimeUnit ? *m_model.baseTimeUnit : baseTimeUnitOf(known);
     m_slot = base == TimeUnit::Days ? 1 : base == TimeUnit::Months ? 30.4375 : 365.25;
     // Blanks take the date after their predecessor's.
     m_dates.clear();
@@ -46,10 +43,7 @@ bool AxisMapping::setDates(const QList<std::optional<double>>& serials)
     if (m_dateMax < m_dateMin)
         std::swap(m_dateMin, m_dateMax);
     m_dateMode = true;
-    const TimeUnit major = m_model.majorTimeUnit == u"years"    ? TimeUnit::Years
-                           : m_model.majorTimeUnit == u"months" ? TimeUnit::Months
-                           : m_model.majorTimeUnit == u"days"   ? TimeUnit::Days
-                                                                : base;
+    const TimeUnit major = m_model.majorTimeUnit.value_or(base);
     m_dateStep = {int(std::clamp(m_model.majorUnit.value_or(1), 1.0, 1e6)), major};
     return true;
 }

@@ -224,7 +224,7 @@ private:
         }
         m_painter->save();
         m_painter->setClipRect(m_plot.adjusted(-4, -4, 4, 4));
-        const bool gaps = m_chart.dispBlanksAs == u"gap"_s;
+        const bool gaps = m_chart.dispBlanksAs == DispBlanksAs::Gap;
         for (const int pass : {0, 1, 2}) { // areas, then bars, then lines and points
             for (const Plotted& p : m_axes.plotted()) {
                 const ChartType t = p.group->type;

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "engine/model/ChartModel.h"
+
 #include <QList>
 
 namespace plotvane::engine::render {
 
-/// <c:baseTimeUnit>, <c:majorTimeUnit>: the units a date axis counts in.
-enum class TimeUnit { Days, Months, Years };
+using model::TimeUnit;
 
 /// Returns \a serial (a 1900-system date serial) moved by \a count units; months and years keep
 /// the day of the month where the month has it, else take its last day.

@@ -119,21 +119,22 @@ QBrush radialBrush(const GradientFill& g, const QRectF& bounds)
 
 } // namespace
 
-QList<double> dashPattern(const QString& preset)
+QList<double> dashPattern(PresetDash preset)
 {
-    static const QHash<QString, QList<double>> dashes = {
-        {u"dot"_s, {1, 3}},
-        {u"dash"_s, {4, 3}},
-        {u"lgDash"_s, {8, 3}},
-        {u"dashDot"_s, {4, 3, 1, 3}},
-        {u"lgDashDot"_s, {8, 3, 1, 3}},
-        {u"lgDashDotDot"_s, {8, 3, 1, 3, 1, 3}},
-        {u"sysDash"_s, {3, 1}},
-        {u"sysDot"_s, {1, 1}},
-        {u"sysDashDot"_s, {3, 1, 1, 1}},
-        {u"sysDashDotDot"_s, {3, 1, 1, 1, 1, 1}},
-    };
-    return dashes.value(preset);
+    switch (preset) {
+    case PresetDash::Solid: return {};
+    case PresetDash::Dot: return {1, 3};
+    case PresetDash::Dash: return {4, 3};
+    case PresetDash::LgDash: return {8, 3};
+    case PresetDash::DashDot: return {4, 3, 1, 3};
+    case PresetDash::LgDashDot: return {8, 3, 1, 3};
+    case PresetDash::LgDashDotDot: return {8, 3, 1, 3, 1, 3};
+    case PresetDash::SysDash: return {3, 1};
+    case PresetDash::SysDot: return {1, 1};
+    case PresetDash::SysDashDot: return {3, 1, 1, 1};
+    case PresetDash::SysDashDotDot: return {3, 1, 1, 1, 1, 1};
+    }
+    return {};
 }
 
 bool isKnownPattern(const QString& preset) { return patterns().contains(preset); }

@@ -15,9 +15,8 @@ class QPainter;
 
 namespace plotvane::engine::render {
 
-/// Returns the dash and space lengths, in line widths, of dash preset \a preset ("dash",
-/// "sysDot", ...); empty for "solid" and for names it does not know.
-QList<double> dashPattern(const QString& preset);
+/// Returns the dash and space lengths, in line widths, of dash preset \a preset; empty for solid.
+QList<double> dashPattern(model::PresetDash preset);
 
 /// Returns whether \a preset names a pattern fill this program draws.
 bool isKnownPattern(const QString& preset);

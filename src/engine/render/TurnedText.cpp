@@ -44,12 +44,19 @@ QStringList stackedLetters(const QString& text)
 
 TextTurn textTurn(const TextStyle& style, double automatic)
 {
-    if (style.vert == u"wordArtVert"_s || style.vert == u"wordArtVertRtl"_s)
+    switch (style.vert.value_or(TextVert::Horz)) {
+    case TextVert::WordArtVert:
+    case TextVert::WordArtVertRtl:
         return {0, true};
-    if (style.vert == u"vert"_s || style.vert == u"eaVert"_s || style.vert == u"mongolianVert"_s)
+    case TextVert::Vert:
+    case TextVert::EaVert:
+    case TextVert::MongolianVert:
         return {90, false};
-    if (style.vert == u"vert270"_s)
+    case TextVert::Vert270:
         return {-90, false};
+    case TextVert::Horz:
+        break;
+    }
     return {style.rotation.value_or(automatic), false};
 }
 

@@ -28,6 +28,29 @@ namespace {
 
 constexpr double Gap = 3; // between a label and its point or bar
 
+// Where a label sits round its reference point.
+enum class Side { Centre, Above, Below, Left, Right };
+
+// The side a label at \a position takes beside its point: t, b, l and r say so; the other
+// positions centre it there.
+Side sideOf(LabelPos position)
+{
+    switch (position) {
+    case LabelPos::T: return Side::Above;
+    case LabelPos::B: return Side::Below;
+    case LabelPos::L: return Side::Left;
+    case LabelPos::R: return Side::Right;
+    default: return Side::Centre;
+    }
+}
+
+// The side of a point at offset \a d from a centre that faces away from it.
+Side awayFrom(const QPointF& d)
+{
+    return std::abs(d.x()) > std::abs(d.y()) ? (d.x() > 0 ? Side::Right : Side::Left)
+                                             : (d.y() > 0 ? Side::Below : Side::Above);
+}
+
 QString categoryOf(const Series& s, int i)
 {
     const DataSource& c = s.categories;
@@ -36,10 +59,10 @@ QString categoryOf(const Series& s, int i)
     return i < c.text.size() ? c.text[i] : QString::number(i + 1);
 }
 
-// Draws \a text with its reference point \a at placed as \a where says: "t" above it, "b"
-// below, "l" left, "r" right, anything else centred on it; then moved as the label's own
-// layout says, in fractions of \a chart. Each line of a text of several lines is centred.
-void drawLabel(QPainter* painter, const QString& text, const QPointF& at, const QString& where,
+// Draws \a text on the side \a where of its reference point \a at (or centred on it); then
+// moved as the label's own layout says, in fractions of \a chart. Each line of a text of several
+// lines is centred.
+void drawLabel(QPainter* painter, const QString& text, const QPointF& at, Side where,
                const DataLabels& labels = {}, const QRectF& chart = {})
 {
     const QFontMetricsF metrics(painter->font());
@@ -52,13 +75,13 @@ void drawLabel(QPainter* painter, const QString& text, const QPointF& at, const 
     // A turned label is placed by the box round it as it is turned.
     const QSizeF size = QTransform().rotate(labels.rotation).mapRect(QRectF(QPointF(), textSize)).size();
     QPointF topLeft(at.x() - size.width() / 2, at.y() - size.height() / 2);
-    if (where == u"t")
+    if (where == Side::Above)
         topLeft.ry() = at.y() - Gap - size.height();
-    else if (where == u"b")
+    else if (where == Side::Below)
         topLeft.ry() = at.y() + Gap;
-    else if (where == u"l")
+    else if (where == Side::Left)
         topLeft.rx() = at.x() - Gap - size.width();
-    else if (where == u"r")
+    else if (where == Side::Right)
         topLeft.rx() = at.x() + Gap;
     // A label's own layout moves it by fractions of the chart from where it would go.
     ManualLayout move = labels.layout;
@@ -177,31 +200,31 @@ void paintCategoryLabels(QPainter* painter, const ChartGroup& group, const Group
             }
             const double base = bars && stacked ? span->first : 0.0;
             const double end = span->second;
-            QString position = labels.position;
-            if (position.isEmpty())
-                position = bars ? (stacked ? u"ctr"_s : u"outEnd"_s) : group.type == ChartType::Area ? u"ctr"_s : u"r"_s;
+            const LabelPos position = labels.position.value_or(bars ? (stacked ? LabelPos::Ctr : LabelPos::OutEnd)
+                                                               : group.type == ChartType::Area ? LabelPos::Ctr
+                                                                                               : LabelPos::R);
             double at = end;
-            if (position == u"ctr" && bars)
+            if (position == LabelPos::Ctr && bars)
                 at = (base + end) / 2;
-            else if (position == u"inBase")
+            else if (position == LabelPos::InBase)
                 at = base;
             const double vp = value.coordToPixel(at);
             const double kp = key.coordToPixel(along);
             const QPointF point = key.horizontal() ? QPointF(kp, vp) : QPointF(vp, kp);
             // A bar's label sits beyond its end ("outEnd"), inside its end ("inEnd") or inside its
             // base ("inBase"), on the side its growth gives.
-            QString where = u"c"_s;
-            if (bars && position != u"ctr") {
+            Side where = Side::Centre;
+            if (bars && position != LabelPos::Ctr) {
                 const double e = value.coordToPixel(end);
                 const double b = value.coordToPixel(base);
                 const bool forward = key.horizontal() ? e < b : e > b; // grows up, or right
-                const bool towardGrowth = position != u"inEnd";
+                const bool towardGrowth = position != LabelPos::InEnd;
                 if (key.horizontal())
-                    where = forward == towardGrowth ? u"t"_s : u"b"_s;
+                    where = forward == towardGrowth ? Side::Above : Side::Below;
                 else
-                    where = forward == towardGrowth ? u"r"_s : u"l"_s;
+                    where = forward == towardGrowth ? Side::Right : Side::Left;
             } else if (!bars) {
-                where = position == u"ctr" ? u"c"_s : position;
+                where = sideOf(position);
             }
             drawLabel(painter, text, point, where, labels, chart);
         }
@@ -219,8 +242,7 @@ void paintScatterLabels(QPainter* painter, const ChartGroup& group, const ChartA
             const double vx = scatterX(s, i);
             const QPointF p = x.horizontal() ? QPointF(x.coordToPixel(vx), y.coordToPixel(*s.values.numbers[i]))
                                              : QPointF(y.coordToPixel(*s.values.numbers[i]), x.coordToPixel(vx));
-            const QString where = labels.position.isEmpty() ? u"r"_s : labels.position;
-            drawLabel(painter, text, p, where == u"ctr" ? u"c"_s : where, labels, chart);
+            drawLabel(painter, text, p, sideOf(labels.position.value_or(LabelPos::R)), labels, chart);
         });
     }
     painter->restore();
@@ -234,13 +256,9 @@ void paintRadarLabels(QPainter* painter, const ChartGroup& group, const RadarGeo
         eachValueLabel(painter, s, radar.spokes, style, [&](int i, const DataLabels& labels, const QString& text) {
             // Beside the point, away from the centre, unless the label says where.
             const QPointF p = radar.at(i, *s.values.numbers[i]);
-            QString where = labels.position;
-            if (where.isEmpty() || where == u"outEnd" || where == u"bestFit") {
-                const QPointF d = p - radar.center;
-                where = std::abs(d.x()) > std::abs(d.y()) ? (d.x() > 0 ? u"r"_s : u"l"_s)
-                                                          : (d.y() > 0 ? u"b"_s : u"t"_s);
-            }
-            drawLabel(painter, text, p, where == u"ctr" ? u"c"_s : where, labels, chart);
+            const LabelPos position = labels.position.value_or(LabelPos::BestFit);
+            const bool away = position == LabelPos::OutEnd || position == LabelPos::BestFit;
+            drawLabel(painter, text, p, away ? awayFrom(p - radar.center) : sideOf(position), labels, chart);
         });
     }
     painter->restore();
@@ -277,16 +295,12 @@ void paintPieLabels(QPainter* painter, const ChartGroup& group, const QRectF& pl
             useLabelFont(painter, labels, style);
             const double mid = start + sweep / 2;
             const double push = outer * pie.explosion(s, i) / 100.0;
-            const bool outside = labels.position == u"outEnd";
-            const double at = outside ? outer + Gap : labels.position == u"inEnd" ? inner + (outer - inner) * 0.8
+            const bool outside = labels.position == LabelPos::OutEnd;
+            const double at = outside ? outer + Gap : labels.position == LabelPos::InEnd ? inner + (outer - inner) * 0.8
                                                                                   : inner + (outer - inner) * (pie.doughnut ? 0.5 : 0.65);
             const QPointF p = pie.at(mid, at + push);
-            QString where = u"c"_s;
-            if (outside) {
-                const double x = std::sin(mid * M_PI / 180);
-                const double y = -std::cos(mid * M_PI / 180);
-                where = std::abs(x) > std::abs(y) ? (x > 0 ? u"r"_s : u"l"_s) : (y > 0 ? u"b"_s : u"t"_s);
-            }
+            const Side where = outside ? awayFrom({std::sin(mid * M_PI / 180), -std::cos(mid * M_PI / 180)})
+                                       : Side::Centre;
             drawLabel(painter, text, p, where, labels, chart);
         }
     }

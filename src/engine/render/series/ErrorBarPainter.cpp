@@ -184,7 +184,7 @@ void paintErrorBars(QPainter* painter, const ChartGroup& group, const GroupValue
         auto at = [&](double alongPixel, double acrossPixel) {
             return along.horizontal() ? QPointF(alongPixel, acrossPixel) : QPointF(acrossPixel, alongPixel);
         };
-        painter->setPen(presetPen(bar.bars->style, bar.bars->dash, style.textColor(), DefaultWidth));
+        painter->setPen(presetPen(bar.bars->style, style.textColor(), DefaultWidth));
         painter->drawLine(at(a, c), at(b, c));
         if (bar.bars->noEndCap)
             return;

@@ -2,6 +2,7 @@
 
 #include "engine/render/ChartAxis.h"
 #include "engine/render/ChartStyle.h"
+#include "engine/render/FillsAndLines.h"
 #include "engine/render/series/ScatterPainter.h"
 #include "engine/render/series/Trendline.h"
 
@@ -77,13 +78,13 @@ QList<QList<QPointF>> curve(const Trendline& t, const QList<QPointF>& points, co
     return runs;
 }
 
-// Draws a line end of preset \a type ("triangle", "stealth", "arrow", "diamond", "oval") at
-// \a tip, the line arriving from \a from, sized for a line \a width pixels wide.
-void paintLineEnd(QPainter* painter, const QString& type, const QPointF& tip, const QPointF& from, double width)
+// Draws a line end of preset \a type at \a tip, the line arriving from \a from, sized for a line
+// \a width pixels wide.
+void paintLineEnd(QPainter* painter, LineEnd type, const QPointF& tip, const QPointF& from, double width)
 {
     const QPointF d = from - tip;
     const double distance = std::hypot(d.x(), d.y());
-    if (type.isEmpty() || !(distance > 0))
+    if (type == LineEnd::None || !(distance > 0))
         return;
     const QPointF along = d / distance;
     const QPointF across(-along.y(), along.x());
@@ -96,14 +97,14 @@ void paintLineEnd(QPainter* painter, const QString& type, const QPointF& tip, co
     pen.setStyle(Qt::SolidLine);
     painter->setPen(pen);
     painter->setBrush(pen.color());
-    if (type == u"arrow") {
+    if (type == LineEnd::Arrow) {
         painter->drawPolyline(QPolygonF{left, tip, right});
-    } else if (type == u"oval") {
+    } else if (type == LineEnd::Oval) {
         painter->drawEllipse(tip, length / 2, length / 2);
-    } else if (type == u"diamond") {
+    } else if (type == LineEnd::Diamond) {
         const QPointF half = along * length / 2;
         painter->drawPolygon(QPolygonF{tip - half, tip + across * length / 2, tip + half, tip - across * length / 2});
-    } else if (type == u"stealth") {
+    } else if (type == LineEnd::Stealth) {
         painter->drawPolygon(QPolygonF{tip, left, tip + along * length * 0.6, right});
     } else {
         painter->drawPolygon(QPolygonF{tip, left, right});
@@ -218,19 +219,12 @@ std::optional<std::pair<double, double>> trendlineSpan(const Trendline& trendlin
     return std::make_pair(lo, hi);
 }
 
-QPen presetPen(const ShapeStyle& style, const QString& dash, const QColor& automaticColor, double automaticWidth)
+QPen presetPen(const ShapeStyle& style, const QColor& automaticColor, double automaticWidth)
 {
-    // Dash and gap lengths in line widths, as the presets define them.
-    static const QHash<QString, QList<qreal>> patterns = {
-        {u"dot"_s, {1, 3}},           {u"dash"_s, {4, 3}},          {u"lgDash"_s, {8, 3}},
-        {u"dashDot"_s, {4, 3, 1, 3}}, {u"lgDashDot"_s, {8, 3, 1, 3}}, {u"lgDashDotDot"_s, {8, 3, 1, 3, 1, 3}},
-        {u"sysDash"_s, {3, 1}},       {u"sysDot"_s, {1, 1}},        {u"sysDashDot"_s, {3, 1, 1, 1}},
-        {u"sysDashDotDot"_s, {3, 1, 1, 1, 1, 1}},
-    };
     const double width = style.lineWidth > 0 ? std::max(0.75, style.lineWidth * 96 / 72) : automaticWidth;
     QPen pen(style.line ? *style.line : automaticColor, width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
-    if (const auto it = patterns.constFind(dash); it != patterns.constEnd())
-        pen.setDashPattern(*it);
+    if (const QList<double> dashes = dashPattern(style.dash.preset); !dashes.isEmpty())
+        pen.setDashPattern(dashes);
     return pen;
 }
 
@@ -246,7 +240,7 @@ void paintTrendlines(QPainter* painter, const ChartGroup& group, const ChartAxis
         for (const Trendline& t : s.trendlines) {
             if (t.style.noLine)
                 continue;
-            painter->setPen(presetPen(t.style, t.dash, seriesLine(style, s, int(group.series.size())), DefaultWidth));
+            painter->setPen(presetPen(t.style, seriesLine(style, s, int(group.series.size())), DefaultWidth));
             QList<QList<QPointF>> runs = curve(t, points, map);
             runs.removeIf([](const QList<QPointF>& run) { return run.size() < 2; });
             for (const QList<QPointF>& run : runs)
@@ -296,7 +290,10 @@ void paintTrendlineLabels(QPainter* painter, const ChartGroup& group, const Char
             if (frame.fill && !frame.noFill)
                 painter->fillRect(box, *frame.fill);
             if (frame.line && !frame.noLine) {
-                painter->setPen(presetPen(frame, {}, *frame.line, 1));
+                // The frame is drawn with a solid line, whatever dash it names.
+                ShapeStyle solid = frame;
+                solid.dash = {};
+                painter->setPen(presetPen(solid, *frame.line, 1));
                 painter->setBrush(Qt::NoBrush);
                 painter->drawRect(box);
             }

@@ -30,9 +30,9 @@ QList<QPointF> seriesPoints(const model::Series& series, bool xy);
 /// trendlines kept above 0). Nothing when there are no points.
 std::optional<std::pair<double, double>> trendlineSpan(const model::Trendline& trendline, const QList<QPointF>& points);
 
-/// Returns the pen of a line with shape \a style and preset dash \a dash ("dash", "sysDot", ...;
-/// empty for solid), with \a automaticColor and \a automaticWidth (pixels) where it sets none.
-QPen presetPen(const model::ShapeStyle& style, const QString& dash, const QColor& automaticColor, double automaticWidth);
+/// Returns the pen of a line with shape \a style and its preset dash (its own dash lengths aside),
+/// with \a automaticColor and \a automaticWidth (pixels) where it sets none.
+QPen presetPen(const model::ShapeStyle& style, const QColor& automaticColor, double automaticWidth);
 
 /// Draws the trendlines of the series of \a group through its axes, sampled finely and clipped to
 /// \a plot: by default in the series' colour, 1.5 pt wide.
