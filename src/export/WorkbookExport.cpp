@@ -2,16 +2,16 @@
 
 #include "platform/Error.h"
 #include "platform/ErrorReport.h"
+#include "platform/Paths.h"
 #include "platform/SpreadsheetHost.h"
-#include "worklist/PathHelpers.h"
 
 #include <memory>
 
 namespace plotvane::chartexport {
 
-using worklist::GetFileName;
-using worklist::NormalizePath;
-using worklist::RemoveExtension;
+using platform::GetFileName;
+using platform::NormalizePath;
+using platform::RemoveExtension;
 
 namespace {
 

@@ -5,15 +5,17 @@
 #include "platform/FileSystem.h"
 #include "platform/ListView.h"
 #include "platform/MainWindow.h"
+#include "platform/Paths.h"
 #include "platform/RuntimeServices.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "worklist/FolderScan.h"
-#include "worklist/PathHelpers.h"
 
 #include <QElapsedTimer>
 
 namespace plotvane::worklist {
+
+using platform::NormalizePath;
 
 namespace {
 
