@@ -1,6 +1,6 @@
 #include "worklist/AddAllFiles.h"
 
-#include "outfolder/BrowseForFolder.h"
+#include "platform/BrowseForFolder.h"
 #include "platform/ErrorReport.h"
 #include "platform/FileSystem.h"
 #include "platform/ListView.h"
@@ -47,7 +47,7 @@ void AddAllFilesInFolder(platform::Services& services, platform::MainWindow& win
     QString folder;
     trap.step(106, [&] {
         const QString lastFolder = settings.get(QStringLiteral("LastFolder"), QString());
-        folder = outfolder::BrowseForFolder(services.folderBrowser, QStringLiteral("Please select folder:"), lastFolder);
+        folder = platform::BrowseForFolder(services.folderBrowser, QStringLiteral("Please select folder:"), lastFolder);
     });
     if (folder.isEmpty())
         return;
