@@ -28,13 +28,18 @@ Object& need(const std::unique_ptr<Object>& object)
 }
 
 /// A chart that was written with parts missing still counts as exported, but the user hears of
-/// it in that chart's report.
-void reportIssues(const QStringList& issues, const QString& imagePath)
+/// its warnings in that chart's report. Notes (a 3-D chart shown flat) describe a deliberate
+/// simplification, not something missing from the image, and are not reported.
+void reportIssues(const platform::ChartIssues& issues, const QString& imagePath)
 {
-    if (issues.isEmpty())
+    QStringList warnings;
+    for (const platform::ChartIssue& issue : issues)
+        if (issue.severity == platform::ChartIssue::Severity::Warning)
+            warnings.append(issue.text);
+    if (warnings.isEmpty())
         return;
     throw Error(QStringLiteral("The chart was saved to %1, but not all of it could be drawn: %2")
-                    .arg(imagePath, issues.join(u' ')));
+                    .arg(imagePath, warnings.join(u' ')));
 }
 
 QString imageSuffix(int first, int second)

@@ -26,10 +26,10 @@ QJsonObject okReply(const QJsonValue& result = {})
     return reply;
 }
 
-QJsonObject issuesReply(const QStringList& issues)
+QJsonObject issuesReply(const platform::ChartIssues& issues)
 {
     QJsonObject reply = okReply();
-    reply.insert(QStringLiteral("issues"), QJsonArray::fromStringList(issues));
+    reply.insert(QStringLiteral("issues"), encodeIssues(issues));
     return reply;
 }
 
