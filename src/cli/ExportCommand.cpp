@@ -99,15 +99,24 @@ int ExportCommand::execute(const QStringList& arguments)
 
     ConsoleRuntimeServices runtime(m_err);
     const chartexport::ExportContext context{runtime, &m_hosts, [&] { return outputFolder; }};
+    QList<chartexport::ExportResult> results;
     for (const QString& workbook : parsed.workbooks) {
         const QString path = current.absoluteFilePath(workbook);
         m_out << "Processing: " << platform::GetFileName(path) << '\n';
         m_out.flush();
-        chartexport::DoItByFile(context, path);
+        results.append(chartexport::DoItByFile(context, path));
     }
     m_out << "Done.\n";
     m_out.flush();
-    return runtime.messagesShown() == 0 ? Success : ReportsShown;
+    return exitCode(results);
+}
+
+ExportCommand::ExitCode ExportCommand::exitCode(const QList<chartexport::ExportResult>& results)
+{
+    for (const chartexport::ExportResult& result : results)
+        if (result.reportedErrors())
+            return ReportsShown;
+    return Success;
 }
 
 } // namespace plotvane::cli
