@@ -5,7 +5,6 @@
 
 #include "platform/Error.h"
 
-#include <QJsonArray>
 
 #include <exception>
 #include <string>
