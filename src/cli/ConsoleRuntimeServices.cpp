@@ -17,7 +17,6 @@ ConsoleRuntimeServices::ConsoleRuntimeServices(QTextStream& err)
 platform::Answer ConsoleRuntimeServices::messageBox(const QString& text, platform::Buttons buttons, platform::Icon,
                                                      const QString&)
 {
-    ++m_messages;
     // The box's line breaks (CR LF, or CR alone) become the terminal's; a blank line parts boxes.
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');

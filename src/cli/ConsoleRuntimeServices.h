@@ -28,13 +28,9 @@ public:
     double timer() const override;
     QPoint cursorPos() const override { return {}; }
 
-    /// How many message boxes were shown.
-    int messagesShown() const { return m_messages; }
-
 private:
     QTextStream& m_err;
     QString m_title = QStringLiteral("plotvane-export");
-    int m_messages = 0;
     unsigned m_random = 1;
 };
 

@@ -3,8 +3,7 @@
 #include "cli/ConsoleRuntimeServices.h"
 #include "export/WorkbookExport.h"
 #include "platform/FileSystem.h"
-#include "worklist/FolderScan.h"
-#include "worklist/PathHelpers.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -92,7 +91,7 @@ int ExportCommand::execute(const QStringList& arguments)
     const QDir current = QDir::current();
     const QString outputFolder = current.absoluteFilePath(parsed.outputFolder);
     platform::LocalFileSystem fileSystem;
-    if (!worklist::FolderExists(fileSystem, outputFolder)) {
+    if (!platform::FolderExists(fileSystem, outputFolder)) {
         m_err << "plotvane-export: The output folder " << outputFolder << " does not exist.\n";
         m_err.flush();
         return UsageError;
@@ -100,15 +99,24 @@ int ExportCommand::execute(const QStringList& arguments)
 
     ConsoleRuntimeServices runtime(m_err);
     const chartexport::ExportContext context{runtime, &m_hosts, [&] { return outputFolder; }};
+    QList<chartexport::ExportResult> results;
     for (const QString& workbook : parsed.workbooks) {
         const QString path = current.absoluteFilePath(workbook);
-        m_out << "Processing: " << worklist::GetFileName(path) << '\n';
+        m_out << "Processing: " << platform::GetFileName(path) << '\n';
         m_out.flush();
-        chartexport::DoItByFile(context, path);
+        results.append(chartexport::DoItByFile(context, path));
     }
     m_out << "Done.\n";
     m_out.flush();
-    return runtime.messagesShown() == 0 ? Success : ReportsShown;
+    return exitCode(results);
+}
+
+ExportCommand::ExitCode ExportCommand::exitCode(const QList<chartexport::ExportResult>& results)
+{
+    for (const chartexport::ExportResult& result : results)
+        if (result.reportedErrors())
+            return ReportsShown;
+    return Success;
 }
 
 } // namespace plotvane::cli

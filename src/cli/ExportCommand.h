@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 
 class QTextStream;
 
 namespace plotvane::platform {
 class SpreadsheetHostFactory;
+}
+
+namespace plotvane::chartexport {
+struct ExportResult;
 }
 
 namespace plotvane::cli {
@@ -28,10 +33,15 @@ public:
     /// \a hosts. All three must outlive the command.
     ExportCommand(QTextStream& out, QTextStream& err, platform::SpreadsheetHostFactory& hosts);
 
-    /// Runs the command with \a arguments (without the program name). Returns Success when every
-    /// step of every export succeeded, ReportsShown when any error report was printed, and
-    /// UsageError when the arguments are wrong or the output folder does not exist.
+    /// Runs the command with \a arguments (without the program name). Returns the exit code of
+    /// the exports' results (exitCode()), or UsageError when the arguments are wrong or the
+    /// output folder does not exist.
     int execute(const QStringList& arguments);
+
+    /// The exit code of a run whose exports gave \a results: Success when every chart was saved
+    /// as it is, ReportsShown when any export reported an error (a failing step, or a chart saved
+    /// with parts missing).
+    static ExitCode exitCode(const QList<chartexport::ExportResult>& results);
 
     /// The usage text.
     static QString usage();

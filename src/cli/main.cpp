@@ -3,18 +3,16 @@
 #include "host/ProcessSpreadsheetHost.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTextStream>
-
-#include <cstdio>
 
 int main(int argc, char** argv)
 {
     using namespace plotvane;
 
-    // Headless: the chart hosts draw off screen, and so would anything drawn here.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    // Every chart is drawn in a plotvane-host process (which starts its own GUI application on
+    // the offscreen platform); this process draws nothing, so a core application will do and
+    // no platform plugin or display is ever needed here.
+    QCoreApplication application(argc, argv);
 
     host::ProcessHostOptions options;
     options.program = QCoreApplication::applicationDirPath() + u'/' + platform::SpreadsheetHostProgram;

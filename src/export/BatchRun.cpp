@@ -7,10 +7,9 @@
 #include "platform/ErrorReport.h"
 #include "platform/ListView.h"
 #include "platform/MainWindow.h"
+#include "platform/Paths.h"
 #include "platform/RuntimeServices.h"
 #include "platform/Services.h"
-#include "worklist/FolderScan.h"
-#include "worklist/PathHelpers.h"
 
 namespace plotvane::chartexport {
 
@@ -52,7 +51,7 @@ void StartSaving(platform::Services& services, platform::MainWindow& window)
     if (stop)
         return;
     trap.stepIf(
-        104, [&] { return !worklist::FolderExists(services.fileSystem, window.outputFolderText()); }, //
+        104, [&] { return !platform::FolderExists(services.fileSystem, window.outputFolderText()); }, //
         106, [&] {
             stop = true;
             runtime.messageBox(QStringLiteral("Folder does not exist. Please select another folder."));
@@ -79,7 +78,7 @@ void StartSaving(platform::Services& services, platform::MainWindow& window)
             progress.setValue(double(i) / double(n) * 100.0);
         });
         trap.step(118, [&] { path = list.text(i); });
-        trap.step(120, [&] { progress.setText(QStringLiteral("Processing: ") + worklist::GetFileName(path)); });
+        trap.step(120, [&] { progress.setText(QStringLiteral("Processing: ") + platform::GetFileName(path)); });
         trap.step(122, [&] { runtime.doEvents(); });
         trap.step(124, [&] { DoItByFile(context, path); });
     }

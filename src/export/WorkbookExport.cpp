@@ -2,16 +2,17 @@
 
 #include "platform/Error.h"
 #include "platform/ErrorReport.h"
+#include "platform/Paths.h"
 #include "platform/SpreadsheetHost.h"
-#include "worklist/PathHelpers.h"
 
 #include <memory>
+#include <utility>
 
 namespace plotvane::chartexport {
 
-using worklist::GetFileName;
-using worklist::NormalizePath;
-using worklist::RemoveExtension;
+using platform::GetFileName;
+using platform::NormalizePath;
+using platform::RemoveExtension;
 
 namespace {
 
@@ -27,15 +28,58 @@ Object& need(const std::unique_ptr<Object>& object)
     return *object;
 }
 
-/// A chart that was written with parts missing still counts as exported, but the user hears of
-/// it in that chart's report.
-void reportIssues(const QStringList& issues, const QString& imagePath)
+/// One export's trap, which also notes in the result what each step wrote and what failed.
+class ExportSteps
 {
-    if (issues.isEmpty())
-        return;
-    throw Error(QStringLiteral("The chart was saved to %1, but not all of it could be drawn: %2")
-                    .arg(imagePath, issues.join(u' ')));
-}
+public:
+    ExportSteps(platform::RuntimeServices& runtime, ExportResult& result)
+        : m_trap(runtime, DoItByFileTag)
+        , m_result(result)
+    {
+    }
+
+    /// Runs step \a line, which belongs to \a chart, noting its failure.
+    template <typename Step>
+    void step(int line, const platform::ChartId& chart, Step&& body)
+    {
+        if (!m_trap.step(line, std::forward<Step>(body)))
+            m_result.failures.append({m_trap.lastFailure(), chart, line});
+    }
+
+    /// Runs step \a line, which writes the image \a imagePath of \a chart with \a draw. A chart
+    /// that was written with parts missing still counts as written, but the user hears of its
+    /// warnings in that step's report. Notes (a 3-D chart shown flat) describe a deliberate
+    /// simplification, not something missing from the image, and are not reported.
+    template <typename Draw>
+    void exportStep(int line, const platform::ChartId& chart, const QString& imagePath, Draw&& draw)
+    {
+        platform::ChartIssues issues;
+        bool written = false;
+        step(line, chart, [&] {
+            issues = std::forward<Draw>(draw)();
+            written = true;
+        });
+        if (!written)
+            return;
+        m_result.images.append(imagePath);
+        QStringList warnings;
+        for (const platform::ChartIssue& issue : std::as_const(issues)) {
+            if (issue.severity == platform::ChartIssue::Severity::Warning) {
+                m_result.warnings.append(issue);
+                warnings.append(issue.text);
+            } else {
+                m_result.notes.append(issue);
+            }
+        }
+        if (!warnings.isEmpty())
+            m_trap.report(line, QStringLiteral("The chart was saved to %1, but not all of it could be drawn: %2")
+                                    .arg(imagePath, warnings.join(u' ')));
+    }
+
+private:
+    ErrorTrap m_trap;
+    ExportResult& m_result;
+};
 
 QString imageSuffix(int first, int second)
 {
@@ -58,42 +102,48 @@ QString chartSheetImagePath(const QString& workbookPath, int chartSheet)
     return RemoveExtension(workbookPath) + imageSuffix(chartSheet, 0);
 }
 
-void DoItByFile(const ExportContext& context, const QString& path)
+ExportResult DoItByFile(const ExportContext& context, const QString& path)
 {
-    ErrorTrap trap(context.runtime, DoItByFileTag);
+    ExportResult result;
+    ExportSteps steps(context.runtime, result);
+    const platform::ChartId workbookAsAWhole;
     std::unique_ptr<platform::SpreadsheetApplication> application;
     std::unique_ptr<platform::SpreadsheetWorkbook> workbook;
 
-    trap.step(100, [&] {
+    steps.step(100, workbookAsAWhole, [&] {
         if (!context.hosts)
             throw Error(QStringLiteral("No chart host is available."));
         application = context.hosts->createInstance();
     });
-    trap.step(102, [&] { workbook = need(application).openWorkbook(path); });
+    steps.step(102, workbookAsAWhole, [&] { workbook = need(application).openWorkbook(path); });
 
     // A count that cannot be read counts as 0: that pass is skipped and the export goes on.
     int worksheets = 0;
-    trap.step(104, [&] { worksheets = need(workbook).worksheetCount(); });
+    steps.step(104, workbookAsAWhole, [&] { worksheets = need(workbook).worksheetCount(); });
     for (int i = 1; i <= worksheets; ++i) {
         int chartObjects = 0;
-        trap.step(106, [&] { chartObjects = need(workbook).chartObjectCount(i); });
+        steps.step(106, platform::ChartId::onWorksheet(i), [&] { chartObjects = need(workbook).chartObjectCount(i); });
         for (int j = 1; j <= chartObjects; ++j) {
+            const platform::ChartId chart = platform::ChartId::onWorksheet(i, j);
             QString imagePath;
-            trap.step(108, [&] { imagePath = chartObjectImagePath(path, context.outputFolderText(), i, j); });
-            trap.step(110, [&] { reportIssues(need(workbook).exportChartObject(i, j, imagePath, Filter), imagePath); });
+            steps.step(108, chart, [&] { imagePath = chartObjectImagePath(path, context.outputFolderText(), i, j); });
+            steps.exportStep(110, chart, imagePath,
+                             [&] { return need(workbook).exportChartObject(i, j, imagePath, Filter); });
         }
     }
 
     int chartSheets = 0;
-    trap.step(112, [&] { chartSheets = need(workbook).chartSheetCount(); });
+    steps.step(112, workbookAsAWhole, [&] { chartSheets = need(workbook).chartSheetCount(); });
     for (int k = 1; k <= chartSheets; ++k) {
         const QString imagePath = chartSheetImagePath(path, k);
-        trap.step(114, [&] { reportIssues(need(workbook).exportChartSheet(k, imagePath, Filter), imagePath); });
+        steps.exportStep(114, platform::ChartId::ofChartSheet(k), imagePath,
+                         [&] { return need(workbook).exportChartSheet(k, imagePath, Filter); });
     }
 
-    trap.step(116, [&] { need(application).setDisplayAlerts(false); });
-    trap.step(118, [&] { need(application).quit(); });
+    steps.step(116, workbookAsAWhole, [&] { need(application).setDisplayAlerts(false); });
+    steps.step(118, workbookAsAWhole, [&] { need(application).quit(); });
     // Dropping the objects ends the host's process should quitting have failed.
+    return result;
 }
 
 } // namespace plotvane::chartexport

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/ChartIssue.h"
+
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -23,13 +27,42 @@ struct ExportContext
     std::function<QString()> outputFolderText;
 };
 
+/// A step of an export that failed and was reported.
+struct ExportFailure
+{
+    QString text;            ///< the description: the first line of its report
+    platform::ChartId chart; ///< the chart it belongs to (the workbook as a whole for most steps)
+    int line = 0;            ///< the step's number in its report
+
+    friend bool operator==(const ExportFailure&, const ExportFailure&) = default;
+};
+
+/// What the export of one workbook did, in the order it did it.
+struct ExportResult
+{
+    /// The images written.
+    QStringList images;
+    /// The parts of written charts drawn approximately or left out; each chart's warnings are
+    /// reported together, in one report.
+    platform::ChartIssues warnings;
+    /// The simplifications of written charts (severity Info); reported to no one.
+    platform::ChartIssues notes;
+    /// The steps that failed, each reported.
+    QList<ExportFailure> failures;
+
+    /// True when the export showed an error report: a step failed or a chart was written with
+    /// warnings.
+    bool reportedErrors() const { return !failures.isEmpty() || !warnings.isEmpty(); }
+};
+
 /// Exports every chart of the workbook at \a path in a private chart host: each worksheet's chart
 /// objects into the output folder as "<name> <worksheet>-<chart>.jpg", then each chart sheet
 /// beside the workbook as "<path without extension> <chart sheet>-0.jpg"; then quits the host.
 /// Every failing step is reported with DoItByFileTag and the export goes on with the next step,
 /// so a workbook that cannot be opened gives three reports and a host that cannot be started
-/// six. A chart written with parts missing is reported as well. Never throws.
-void DoItByFile(const ExportContext& context, const QString& path);
+/// six. A chart written with parts missing is reported as well. Returns what was written and
+/// reported. Never throws.
+ExportResult DoItByFile(const ExportContext& context, const QString& path);
 
 /// The image path of chart object \a chartObject on worksheet \a worksheet of \a workbookPath in
 /// \a outputFolder (with or without a trailing "/").

@@ -1,9 +1,63 @@
 #include "host/HostProtocol.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
 namespace plotvane::host::protocol {
+
+namespace {
+
+using platform::ChartIssue;
+
+const QString SeverityKey = QStringLiteral("severity");
+const QString TextKey = QStringLiteral("text");
+const QString WorksheetKey = QStringLiteral("worksheet");
+const QString ChartObjectKey = QStringLiteral("chartObject");
+const QString ChartSheetKey = QStringLiteral("chartSheet");
+const QString Info = QStringLiteral("info");
+const QString Warning = QStringLiteral("warning");
+
+/// Reads the number under \a key of \a object: 0 when it is missing, false when it is no
+/// number from 0 up.
+bool readNumber(const QJsonObject& object, const QString& key, int* number)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined()) {
+        *number = 0;
+        return true;
+    }
+    *number = value.toInt(-1);
+    return value.isDouble() && *number >= 0;
+}
+
+bool decodeIssue(const QJsonValue& value, ChartIssue* issue, QString* error)
+{
+    const QJsonObject object = value.toObject();
+    const QString severity = object.value(SeverityKey).toString();
+    if (severity == Info)
+        issue->severity = ChartIssue::Severity::Info;
+    else if (severity == Warning)
+        issue->severity = ChartIssue::Severity::Warning;
+    else {
+        *error = QStringLiteral("an issue without a known severity");
+        return false;
+    }
+    if (!object.value(TextKey).isString()) {
+        *error = QStringLiteral("an issue without a text");
+        return false;
+    }
+    issue->text = object.value(TextKey).toString();
+    if (!readNumber(object, WorksheetKey, &issue->chart.worksheet)
+        || !readNumber(object, ChartObjectKey, &issue->chart.chartObject)
+        || !readNumber(object, ChartSheetKey, &issue->chart.chartSheet)) {
+        *error = QStringLiteral("an issue whose chart is no number");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 QByteArray encode(const QJsonObject& message)
 {
@@ -24,6 +78,42 @@ bool decode(const QByteArray& line, QJsonObject* message, QString* error)
         return false;
     }
     *message = document.object();
+    return true;
+}
+
+QJsonArray encodeIssues(const platform::ChartIssues& issues)
+{
+    QJsonArray array;
+    for (const ChartIssue& issue : issues) {
+        QJsonObject object{{SeverityKey, issue.severity == ChartIssue::Severity::Info ? Info : Warning},
+                           {TextKey, issue.text}};
+        // Only the numbers that name the chart are written.
+        if (issue.chart.worksheet > 0)
+            object.insert(WorksheetKey, issue.chart.worksheet);
+        if (issue.chart.chartObject > 0)
+            object.insert(ChartObjectKey, issue.chart.chartObject);
+        if (issue.chart.chartSheet > 0)
+            object.insert(ChartSheetKey, issue.chart.chartSheet);
+        array.append(object);
+    }
+    return array;
+}
+
+bool decodeIssues(const QJsonValue& value, platform::ChartIssues* issues, QString* error)
+{
+    issues->clear();
+    if (value.isUndefined())
+        return true;
+    if (!value.isArray()) {
+        *error = QStringLiteral("issues that are no list");
+        return false;
+    }
+    for (const QJsonValue& item : value.toArray()) {
+        ChartIssue issue;
+        if (!decodeIssue(item, &issue, error))
+            return false;
+        issues->append(issue);
+    }
     return true;
 }
 

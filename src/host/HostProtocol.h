@@ -1,17 +1,24 @@
 #pragma once
 
+#include "platform/ChartIssue.h"
+
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
 // The line protocol between the program and plotvane-host, on the host's standard input and
 // output. Every message is one JSON object on one line (UTF-8, ending in "\n").
 //
-// The host speaks first:  {"host":"plotvane-host","protocol":1,"name":"Plotvane Chart Host"}
+// The host speaks first:  {"host":"plotvane-host","protocol":2,"name":"Plotvane Chart Host"}
 // Each request:           {"id":7,"call":"chartObjectCount","workbook":1,"worksheet":2}
 // Its reply, same id:     {"id":7,"ok":true,"result":3}
 //                      or {"id":7,"ok":false,"error":"<description for the error report>"}
-// Exports reply with the problems met while drawing: {"id":8,"ok":true,"issues":["..."]}.
+// Exports reply with the problems met while drawing, each with its severity ("info" or
+// "warning") and the chart it belongs to, a chart object by worksheet and chart object number:
+//                         {"id":8,"ok":true,"issues":[{"severity":"warning","text":"...",
+//                                                      "worksheet":2,"chartObject":1}]}
+// and a chart sheet by its number: {"severity":"info","text":"...","chartSheet":1}.
 //
 // Calls and their arguments: name; open (path) -> workbook handle; worksheetCount (workbook);
 // chartObjectCount (workbook, worksheet); exportChartObject (workbook, worksheet, chartObject,
@@ -21,8 +28,9 @@
 // die, stop answering or answer nonsense.
 namespace plotvane::host::protocol {
 
-/// Raised whenever a message changes meaning; both sides must speak the same version.
-constexpr int Version = 1;
+/// Raised whenever a message changes meaning; both sides must speak the same version. Version 2:
+/// export issues are objects with severity and chart, no longer plain sentences.
+constexpr int Version = 2;
 
 /// The greeting's "host" value.
 inline const QString HostTag = QStringLiteral("plotvane-host");
@@ -51,5 +59,12 @@ QByteArray encode(const QJsonObject& message);
 /// Parses one protocol line (with or without its "\n"). Returns false and sets \a error when it
 /// is not a JSON object.
 bool decode(const QByteArray& line, QJsonObject* message, QString* error);
+
+/// Returns \a issues as the "issues" value of an export's reply.
+QJsonArray encodeIssues(const platform::ChartIssues& issues);
+
+/// Parses the "issues" value of an export's reply (a missing value is no issue). Returns false
+/// and sets \a error when it is not a list of issues as encodeIssues() writes them.
+bool decodeIssues(const QJsonValue& value, platform::ChartIssues* issues, QString* error);
 
 } // namespace plotvane::host::protocol

@@ -5,7 +5,6 @@
 
 #include "platform/Error.h"
 
-#include <QJsonArray>
 
 #include <exception>
 #include <string>
@@ -26,10 +25,10 @@ QJsonObject okReply(const QJsonValue& result = {})
     return reply;
 }
 
-QJsonObject issuesReply(const QStringList& issues)
+QJsonObject issuesReply(const platform::ChartIssues& issues)
 {
     QJsonObject reply = okReply();
-    reply.insert(QStringLiteral("issues"), QJsonArray::fromStringList(issues));
+    reply.insert(QStringLiteral("issues"), encodeIssues(issues));
     return reply;
 }
 

@@ -23,15 +23,18 @@ struct InstanceState
     }
 };
 
-QStringList warningTexts(const engine::Issues& issues)
+/// The engine's issues of one chart, as the host interface gives them: each with its severity
+/// and \a chart.
+platform::ChartIssues chartIssues(const engine::Issues& issues, const platform::ChartId& chart)
 {
-    // Notes of severity Info (a 3-D chart shown flat) describe a deliberate simplification, not
-    // something missing from the image; only warnings reach the user.
-    QStringList texts;
-    for (const engine::Issue& issue : issues)
-        if (issue.severity == engine::Issue::Severity::Warning)
-            texts.append(issue.text);
-    return texts;
+    platform::ChartIssues result;
+    result.reserve(issues.size());
+    for (const engine::Issue& issue : issues) {
+        const auto severity = issue.severity == engine::Issue::Severity::Info ? platform::ChartIssue::Severity::Info
+                                                                               : platform::ChartIssue::Severity::Warning;
+        result.append({severity, chart, issue.text});
+    }
+    return result;
 }
 
 class InProcessWorkbook : public platform::SpreadsheetWorkbook
@@ -59,7 +62,7 @@ public:
         return count;
     }
 
-    QStringList exportChartObject(int worksheet, int chartObject, const QString& fileName,
+    platform::ChartIssues exportChartObject(int worksheet, int chartObject, const QString& fileName,
                                   const QString& filterName) override
     {
         m_state->check();
@@ -67,7 +70,7 @@ public:
         engine::Issues issues;
         if (!m_workbook->exportChartObject(worksheet, chartObject, fileName, filterName, &error, &issues))
             throw Error(error);
-        return warningTexts(issues);
+        return chartIssues(issues, platform::ChartId::onWorksheet(worksheet, chartObject));
     }
 
     int chartSheetCount() override
@@ -76,14 +79,14 @@ public:
         return m_workbook->chartSheetCount();
     }
 
-    QStringList exportChartSheet(int chartSheet, const QString& fileName, const QString& filterName) override
+    platform::ChartIssues exportChartSheet(int chartSheet, const QString& fileName, const QString& filterName) override
     {
         m_state->check();
         QString error;
         engine::Issues issues;
         if (!m_workbook->exportChartSheet(chartSheet, fileName, filterName, &error, &issues))
             throw Error(error);
-        return warningTexts(issues);
+        return chartIssues(issues, platform::ChartId::ofChartSheet(chartSheet));
     }
 
 private:

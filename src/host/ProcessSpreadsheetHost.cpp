@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QJsonArray>
 #include <QProcess>
 
 namespace plotvane::host {
@@ -165,11 +164,12 @@ int intResult(const QJsonObject& reply)
     return result.toInt();
 }
 
-QStringList issuesOf(const QJsonObject& reply)
+platform::ChartIssues issuesOf(const QJsonObject& reply)
 {
-    QStringList issues;
-    for (const QJsonValue& issue : reply.value(QStringLiteral("issues")).toArray())
-        issues.append(issue.toString());
+    platform::ChartIssues issues;
+    QString error;
+    if (!protocol::decodeIssues(reply.value(QStringLiteral("issues")), &issues, &error))
+        throw Error(HostErrors::badAnswer(error));
     return issues;
 }
 
@@ -189,7 +189,7 @@ public:
         return intResult(call(protocol::Call::ChartObjectCount, {{QStringLiteral("worksheet"), worksheet}}));
     }
 
-    QStringList exportChartObject(int worksheet, int chartObject, const QString& fileName,
+    platform::ChartIssues exportChartObject(int worksheet, int chartObject, const QString& fileName,
                                   const QString& filterName) override
     {
         return issuesOf(call(protocol::Call::ExportChartObject, {{QStringLiteral("worksheet"), worksheet},
@@ -200,7 +200,7 @@ public:
 
     int chartSheetCount() override { return intResult(call(protocol::Call::ChartSheetCount, {})); }
 
-    QStringList exportChartSheet(int chartSheet, const QString& fileName, const QString& filterName) override
+    platform::ChartIssues exportChartSheet(int chartSheet, const QString& fileName, const QString& filterName) override
     {
         return issuesOf(call(protocol::Call::ExportChartSheet, {{QStringLiteral("chartSheet"), chartSheet},
                                                                 {QStringLiteral("fileName"), fileName},

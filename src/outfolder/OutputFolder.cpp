@@ -1,6 +1,6 @@
 #include "outfolder/OutputFolder.h"
 
-#include "outfolder/BrowseForFolder.h"
+#include "platform/BrowseForFolder.h"
 #include "platform/ErrorReport.h"
 #include "platform/MainWindow.h"
 #include "platform/Services.h"
@@ -21,7 +21,7 @@ void BrowseOutputFolder(platform::Services& services, platform::MainWindow& wind
 
     QString chosen;
     trap.step(102, [&] {
-        chosen = BrowseForFolder(services.folderBrowser, QStringLiteral("Please select folder:"), lastFolder);
+        chosen = platform::BrowseForFolder(services.folderBrowser, QStringLiteral("Please select folder:"), lastFolder);
     });
     if (chosen.isEmpty())
         return;

@@ -27,6 +27,7 @@ ErrorTrap::ErrorTrap(platform::RuntimeServices& runtime, QString locationTag)
 void ErrorTrap::report(const QString& description)
 {
     ++m_failures;
+    m_lastFailure = description;
     showErrorReport(m_runtime, description, m_tag, m_line);
 }
 

@@ -58,10 +58,20 @@ public:
             step(actionLine, std::forward<Action>(action));
     }
 
+    /// Reports \a description as step \a line would have reported it, without running anything:
+    /// for a step that completed but whose outcome the user must still hear of.
+    void report(int line, const QString& description)
+    {
+        m_line = line;
+        report(description);
+    }
+
     /// The number of the last step reached; 0 before the first.
     int line() const { return m_line; }
     /// How many steps failed so far.
     int failures() const { return m_failures; }
+    /// The description of the last failure reported; empty before the first.
+    const QString& lastFailure() const { return m_lastFailure; }
     const QString& locationTag() const { return m_tag; }
 
 private:
@@ -71,6 +81,7 @@ private:
     QString m_tag;
     int m_line = 0;
     int m_failures = 0;
+    QString m_lastFailure;
 };
 
 } // namespace plotvane

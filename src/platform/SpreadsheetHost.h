@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/ChartIssue.h"
+
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
@@ -30,16 +31,18 @@ public:
 
     /// Worksheets(worksheet).ChartObjects(chartObject).Chart.Export(fileName, filterName): writes
     /// the chart as an image, replacing a file of that name. Returns the problems met while
-    /// drawing (parts drawn approximately or left out; the image was written all the same), as
-    /// sentences for the user; an empty list when the chart was drawn in full.
-    virtual QStringList exportChartObject(int worksheet, int chartObject, const QString& fileName,
+    /// drawing (the image was written all the same), each with its severity and this chart
+    /// (ChartId::onWorksheet(worksheet, chartObject)); an empty list when the chart was drawn in
+    /// full.
+    virtual ChartIssues exportChartObject(int worksheet, int chartObject, const QString& fileName,
                                           const QString& filterName) = 0;
 
     /// Charts.Count: the number of chart sheets.
     virtual int chartSheetCount() = 0;
 
-    /// Charts.Item(chartSheet).Export(fileName, filterName); as exportChartObject().
-    virtual QStringList exportChartSheet(int chartSheet, const QString& fileName, const QString& filterName) = 0;
+    /// Charts.Item(chartSheet).Export(fileName, filterName); as exportChartObject(), the issues
+    /// belonging to ChartId::ofChartSheet(chartSheet).
+    virtual ChartIssues exportChartSheet(int chartSheet, const QString& fileName, const QString& filterName) = 0;
 };
 
 /// One chart host instance (the "Excel.Application" object). Throws plotvane::Error from every

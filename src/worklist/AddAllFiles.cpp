@@ -1,19 +1,21 @@
 #include "worklist/AddAllFiles.h"
 
-#include "outfolder/BrowseForFolder.h"
+#include "platform/BrowseForFolder.h"
 #include "platform/ErrorReport.h"
 #include "platform/FileSystem.h"
 #include "platform/ListView.h"
 #include "platform/MainWindow.h"
+#include "platform/Paths.h"
 #include "platform/RuntimeServices.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "worklist/FolderScan.h"
-#include "worklist/PathHelpers.h"
 
 #include <QElapsedTimer>
 
 namespace plotvane::worklist {
+
+using platform::NormalizePath;
 
 namespace {
 
@@ -45,7 +47,7 @@ void AddAllFilesInFolder(platform::Services& services, platform::MainWindow& win
     QString folder;
     trap.step(106, [&] {
         const QString lastFolder = settings.get(QStringLiteral("LastFolder"), QString());
-        folder = outfolder::BrowseForFolder(services.folderBrowser, QStringLiteral("Please select folder:"), lastFolder);
+        folder = platform::BrowseForFolder(services.folderBrowser, QStringLiteral("Please select folder:"), lastFolder);
     });
     if (folder.isEmpty())
         return;

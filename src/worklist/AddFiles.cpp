@@ -5,11 +5,13 @@
 #include "platform/FileDialog.h"
 #include "platform/ListView.h"
 #include "platform/MainWindow.h"
+#include "platform/Paths.h"
 #include "platform/RuntimeServices.h"
 #include "platform/Services.h"
-#include "worklist/PathHelpers.h"
 
 namespace plotvane::worklist {
+
+using platform::NormalizePath;
 
 void AddFilesByDialog(platform::Services& services, platform::MainWindow& window)
 {

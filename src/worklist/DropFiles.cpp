@@ -4,14 +4,17 @@
 #include "platform/FileSystem.h"
 #include "platform/ListView.h"
 #include "platform/MainWindow.h"
+#include "platform/Paths.h"
 #include "platform/Services.h"
 #include "worklist/FolderScan.h"
-#include "worklist/PathHelpers.h"
 
 #include <QMimeData>
 #include <QUrl>
 
 namespace plotvane::worklist {
+
+using platform::FolderExists;
+using platform::NormalizePath;
 
 namespace {
 

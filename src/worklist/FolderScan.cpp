@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/ErrorReport.h"
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
 #include "platform/RuntimeServices.h"
 #include "platform/Services.h"
 
@@ -25,6 +26,7 @@ using platform::Attribute::Directory;
 using platform::Attribute::Hidden;
 using platform::Attribute::ReparsePoint;
 using platform::Attribute::System;
+using platform::FolderExists;
 
 namespace {
 
@@ -240,15 +242,6 @@ bool IsExistingFile(platform::FileSystem& fileSystem, const QString& path)
 {
     try {
         return fileSystem.isExistingFile(path);
-    } catch (...) {
-        return false;
-    }
-}
-
-bool FolderExists(platform::FileSystem& fileSystem, const QString& path)
-{
-    try {
-        return (fileSystem.attributes(path) & Directory) != 0;
     } catch (...) {
         return false;
     }

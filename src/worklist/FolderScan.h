@@ -68,9 +68,6 @@ QList<platform::ListedFile> ListFilesInFolder(platform::FileSystem& fileSystem, 
 /// give false; never blocks and never throws.
 bool IsExistingFile(platform::FileSystem& fileSystem, const QString& path);
 
-/// True when the attributes of \a path can be read and have the directory bit. Never throws.
-bool FolderExists(platform::FileSystem& fileSystem, const QString& path);
-
 /// True when \a name holds a character whose Windows-1252 code is below 32, from 127 to 159, or
 /// 63 ("?"). A character that Windows-1252 cannot represent counts as 63, so an en dash (150)
 /// and a euro sign (128) count, as do CJK characters, while accented Latin letters (160 and

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,26 @@ TEST(EndToEnd, ExportCommandWritesEveryChartAndLeavesTheWorkbooksAlone)
         EXPECT_EQ(fileHash(workbook), hashes[workbook]) << workbook.toStdString();
     // No temporary file is left behind either.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), workbooks.size() + expectedBeside.size());
+}
+
+TEST(EndToEnd, ExportCommandNeedsNoDisplayAndLoadsNoPlatformPlugin)
+{
+    // The command draws nothing itself: it runs as a core application, whatever the session.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+        environment.remove(name);
+    environment.insert(u"QT_DEBUG_PLUGINS"_s, u"1"_s);
+    test::TempDir dir;
+
+    QProcess command;
+    command.setProcessEnvironment(environment);
+    command.start(QStringLiteral(PLOTVANE_PROGRAM_DIR "/plotvane-export"),
+                  {u"--out"_s, dir.file(u"missing"_s), dir.file(u"Book.xlsx"_s)});
+    ASSERT_TRUE(command.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(command.readAllStandardError());
+    EXPECT_EQ(command.exitCode(), 2) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(u"does not exist"_s)) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(u"/platforms"_s)) << errors.toStdString();
 }
 
 } // namespace

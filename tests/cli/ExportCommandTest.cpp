@@ -129,4 +129,62 @@ TEST_F(ExportCommandTest, ChartWithMissingPartsCountsAsAReport)
     EXPECT_EQ(hosts.exports.size(), 1);
 }
 
+struct ExitCodeCase
+{
+    const char* name;
+    QList<chartexport::ExportResult> results;
+    ExportCommand::ExitCode expected;
+};
+
+void PrintTo(const ExitCodeCase& c, std::ostream* os) { *os << c.name; }
+
+class ExitCodes : public ::testing::TestWithParam<ExitCodeCase>
+{
+};
+
+TEST_P(ExitCodes, FollowTheExportResults)
+{
+    EXPECT_EQ(ExportCommand::exitCode(GetParam().results), GetParam().expected);
+}
+
+chartexport::ExportResult saved(QStringList images, platform::ChartIssues notes = {})
+{
+    return {std::move(images), {}, std::move(notes), {}};
+}
+
+chartexport::ExportResult withWarning()
+{
+    return {{u"/o/B 1-1.jpg"_s}, {{platform::ChartIssue::Severity::Warning, platform::ChartId::onWorksheet(1, 1),
+                                   u"The legend is not drawn."_s}}, {}, {}};
+}
+
+chartexport::ExportResult withFailure(const platform::ChartId& chart)
+{
+    return {{}, {}, {}, {{u"Disk full."_s, chart, 110}}};
+}
+
+const platform::ChartIssue Note{platform::ChartIssue::Severity::Info, platform::ChartId::ofChartSheet(1),
+                                u"The 3-D chart is shown flat."_s};
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, ExitCodes, ::testing::Values(
+    ExitCodeCase{"NoWorkbook",              {},                                                    ExportCommand::Success},
+    ExitCodeCase{"NoCharts",                {saved({})},                                           ExportCommand::Success},
+    ExitCodeCase{"EveryChartSaved",         {saved({u"/o/A 1-1.jpg"_s}), saved({u"/r/B 1-0.jpg"_s})}, ExportCommand::Success},
+    ExitCodeCase{"NotesAreNoErrors",        {saved({u"/r/B 1-0.jpg"_s}, {Note})},                  ExportCommand::Success},
+    ExitCodeCase{"ChartWithMissingParts",   {saved({u"/o/A 1-1.jpg"_s}), withWarning()},           ExportCommand::ReportsShown},
+    ExitCodeCase{"FailedChart",             {withFailure(platform::ChartId::onWorksheet(1, 2))},   ExportCommand::ReportsShown},
+    ExitCodeCase{"FailedWorkbook",          {withFailure({}), saved({u"/o/A 1-1.jpg"_s})},         ExportCommand::ReportsShown}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(ExportCommandTest, ChartWithOnlyNotesSucceedsSilently)
+{
+    // A chart sheet drawn with a simplification only: nothing is reported and the run succeeds.
+    hosts.workbooks.insert(u"/r/Book.xlsx"_s, {{}, 1});
+    hosts.notes.insert(u"exportChartSheet(1)"_s, {u"The 3-D chart is shown flat."_s});
+    EXPECT_EQ(run({u"--out"_s, dir.path(), u"/r/Book.xlsx"_s}), ExportCommand::Success);
+    EXPECT_TRUE(errText.isEmpty());
+}
+
 } // namespace

@@ -10,6 +10,18 @@
 
 using namespace plotvane;
 using chartexport::DoItByFile;
+using chartexport::ExportFailure;
+using platform::ChartId;
+using platform::ChartIssue;
+
+namespace plotvane::chartexport {
+void PrintTo(const ExportFailure& f, std::ostream* os)
+{
+    *os << "line " << f.line << " (";
+    platform::PrintTo(f.chart, os);
+    *os << ") \"" << f.text.toStdString() << '"';
+}
+} // namespace plotvane::chartexport
 
 namespace {
 
@@ -28,7 +40,7 @@ class WorkbookExport : public ::testing::Test
 protected:
     void exportWorkbook(const QString& path = Book)
     {
-        DoItByFile({platform.runtime, &platform.spreadsheetHost, [this] { return outputFolder; }}, path);
+        result = DoItByFile({platform.runtime, &platform.spreadsheetHost, [this] { return outputFolder; }}, path);
     }
 
     test::FakeSpreadsheetHost& host() { return platform.spreadsheetHost; }
@@ -56,6 +68,7 @@ protected:
 
     test::FakePlatform platform;
     QString outputFolder = QStringLiteral("/out/");
+    chartexport::ExportResult result;
 };
 
 TEST_F(WorkbookExport, CallsTheHostInTheDesignedOrderAndQuitsIt)
@@ -225,6 +238,78 @@ TEST_F(WorkbookExport, ChartDrawnWithPartsMissingIsWrittenAndReported)
     EXPECT_TRUE(platform.runtime.messages[0].text.startsWith(
         QStringLiteral("The chart was saved to /out/Book 1-1.jpg, but not all of it could be drawn: The trendline of "
                        "series 1 is not drawn. The data table is not drawn.\r\n")));
+}
+
+TEST_F(WorkbookExport, ResultListsTheImagesWritten)
+{
+    host().workbooks.insert(Book, {{0, 2}, 1});
+    exportWorkbook();
+
+    EXPECT_EQ(result.images, (strings({"/out/Book 2-1.jpg", "/out/Book 2-2.jpg", "/r/Book 1-0.jpg"})));
+    EXPECT_TRUE(result.warnings.isEmpty());
+    EXPECT_TRUE(result.notes.isEmpty());
+    EXPECT_TRUE(result.failures.isEmpty());
+    EXPECT_FALSE(result.reportedErrors());
+}
+
+TEST_F(WorkbookExport, ResultListsWarningsAndNotesWithTheirChart)
+{
+    host().workbooks.insert(Book, {{2}, 1});
+    host().issues.insert(QStringLiteral("exportChartObject(1,2)"), {QStringLiteral("The legend is not drawn.")});
+    host().notes.insert(QStringLiteral("exportChartSheet(1)"), {QStringLiteral("The 3-D chart is shown flat.")});
+    exportWorkbook();
+
+    EXPECT_EQ(result.images, (strings({"/out/Book 1-1.jpg", "/out/Book 1-2.jpg", "/r/Book 1-0.jpg"})));
+    EXPECT_EQ(result.warnings, (platform::ChartIssues{{ChartIssue::Severity::Warning, ChartId::onWorksheet(1, 2),
+                                                       QStringLiteral("The legend is not drawn.")}}));
+    EXPECT_EQ(result.notes, (platform::ChartIssues{{ChartIssue::Severity::Info, ChartId::ofChartSheet(1),
+                                                    QStringLiteral("The 3-D chart is shown flat.")}}));
+    EXPECT_TRUE(result.failures.isEmpty());
+    EXPECT_TRUE(result.reportedErrors());
+    // The warning is reported; the note is not.
+    EXPECT_EQ(reportedLines(), QList<int>{110});
+}
+
+TEST_F(WorkbookExport, NotesAloneAreNeitherReportedNorErrors)
+{
+    host().workbooks.insert(Book, {{1}, 0});
+    host().notes.insert(QStringLiteral("exportChartObject(1,1)"), {QStringLiteral("The 3-D chart is shown flat.")});
+    exportWorkbook();
+
+    EXPECT_EQ(result.images, strings({"/out/Book 1-1.jpg"}));
+    EXPECT_EQ(result.notes.size(), 1);
+    EXPECT_FALSE(result.reportedErrors());
+    EXPECT_TRUE(platform.runtime.messages.isEmpty());
+}
+
+TEST_F(WorkbookExport, ResultListsEachFailureWithItsChartInReportOrder)
+{
+    host().workbooks.insert(Book, {{2, 1}, 2});
+    host().failures.insert(QStringLiteral("exportChartObject(1,2)"), QStringLiteral("Disk full."));
+    host().failures.insert(QStringLiteral("chartObjectCount(2)"), QStringLiteral("Drawing unreadable."));
+    host().failures.insert(QStringLiteral("exportChartSheet(2)"), QStringLiteral("Permission denied."));
+    host().failures.insert(QStringLiteral("quit"), QStringLiteral("Host gone."));
+    exportWorkbook();
+
+    EXPECT_EQ(result.images, (strings({"/out/Book 1-1.jpg", "/r/Book 1-0.jpg"})));
+    EXPECT_EQ(result.failures,
+              (QList<ExportFailure>{{QStringLiteral("Disk full."), ChartId::onWorksheet(1, 2), 110},
+                                    {QStringLiteral("Drawing unreadable."), ChartId::onWorksheet(2), 106},
+                                    {QStringLiteral("Permission denied."), ChartId::ofChartSheet(2), 114},
+                                    {QStringLiteral("Host gone."), ChartId(), 118}}));
+    EXPECT_EQ(reportedLines(), (QList<int>{110, 106, 114, 118}));
+    EXPECT_TRUE(result.reportedErrors());
+}
+
+TEST_F(WorkbookExport, WorkbookThatCannotBeOpenedFailsAsAWhole)
+{
+    exportWorkbook(QStringLiteral("/r/Missing.xlsx"));
+
+    EXPECT_TRUE(result.images.isEmpty());
+    ASSERT_EQ(result.failures.size(), 3);
+    EXPECT_EQ(result.failures[0], (ExportFailure{QStringLiteral("/r/Missing.xlsx could not be opened."), ChartId(), 102}));
+    for (const ExportFailure& failure : std::as_const(result.failures))
+        EXPECT_EQ(failure.chart, ChartId());
 }
 
 } // namespace

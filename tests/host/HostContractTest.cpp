@@ -88,8 +88,8 @@ TEST_P(HostContract, ExportsJpegImagesAndLeavesTheWorkbookUnchanged)
     dir.mkdir(u"out"_s);
     dir.write(u"out/Q1.Sales 2-2.jpg"_s, "an older file of that name");
 
-    EXPECT_EQ(workbook->exportChartObject(2, 2, embedded, u"JPEG"_s), QStringList());
-    EXPECT_EQ(workbook->exportChartSheet(1, sheet, u"JPEG"_s), QStringList());
+    EXPECT_EQ(workbook->exportChartObject(2, 2, embedded, u"JPEG"_s), platform::ChartIssues());
+    EXPECT_EQ(workbook->exportChartSheet(1, sheet, u"JPEG"_s), platform::ChartIssues());
     application->setDisplayAlerts(false);
     application->quit();
 

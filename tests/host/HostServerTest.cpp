@@ -19,6 +19,8 @@ protected:
     {
         hosts.workbooks.insert(u"/r/Book.xlsx"_s, {{2}, 1});
         hosts.issues.insert(u"exportChartObject(1,2)"_s, {u"The legend is not drawn."_s});
+        hosts.notes.insert(u"exportChartObject(1,2)"_s, {u"The 3-D chart is shown flat."_s});
+        hosts.notes.insert(u"exportChartSheet(1)"_s, {u"The 3-D chart is shown flat."_s});
     }
 
     QByteArray send(const QByteArray& request)
@@ -39,7 +41,7 @@ protected:
 TEST_F(HostServerTest, GreetsWithItsVersion)
 {
     EXPECT_EQ(host::HostServer::greeting(),
-              QByteArray(R"({"host":"plotvane-host","name":"Plotvane Chart Host","protocol":1})"
+              QByteArray(R"({"host":"plotvane-host","name":"Plotvane Chart Host","protocol":2})"
                          "\n"));
 }
 
@@ -57,12 +59,13 @@ TEST_F(HostServerTest, AnswersEachCallUnderItsId)
          R"({"id":4,"ok":true,"result":2})"},
         {R"({"id":5,"call":"exportChartObject","workbook":1,"worksheet":1,"chartObject":2,)"
          R"("fileName":"/o/a\nb.jpg","filterName":"JPEG"})",
-         R"({"id":5,"issues":["The legend is not drawn."],"ok":true})"},
+         R"({"id":5,"issues":[{"chartObject":2,"severity":"warning","text":"The legend is not drawn.","worksheet":1},)"
+         R"({"chartObject":2,"severity":"info","text":"The 3-D chart is shown flat.","worksheet":1}],"ok":true})"},
         {R"({"id":6,"call":"chartSheetCount","workbook":1})",
          R"({"id":6,"ok":true,"result":1})"},
         {R"({"id":7,"call":"exportChartSheet","workbook":1,"chartSheet":1,"fileName":"/r/Book 1-0.jpg",)"
          R"("filterName":"JPEG"})",
-         R"({"id":7,"issues":[],"ok":true})"},
+         R"({"id":7,"issues":[{"chartSheet":1,"severity":"info","text":"The 3-D chart is shown flat."}],"ok":true})"},
         {R"({"id":8,"call":"displayAlerts","value":false})",
          R"({"id":8,"ok":true})"},
     };

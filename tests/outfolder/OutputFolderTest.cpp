@@ -1,7 +1,6 @@
 // "..." beside the output folder and the field's change handler.
 #include "outfolder/OutputFolder.h"
 
-#include "outfolder/BrowseForFolder.h"
 #include "platform/SettingsStore.h"
 #include "support/FakePlatform.h"
 #include "support/QtPrinters.h"

@@ -65,6 +65,21 @@ TEST(ErrorReport, EachFailingStepIsReportedOnce)
     EXPECT_TRUE(runtime.messages[1].text.startsWith(QStringLiteral("second\r\n")));
     EXPECT_TRUE(runtime.messages[1].text.contains(QStringLiteral("at line 104")));
     EXPECT_EQ(trap.failures(), 2);
+    EXPECT_EQ(trap.lastFailure(), QStringLiteral("second"));
+}
+
+TEST(ErrorReport, OutcomeOfACompletedStepIsReportedUnderItsNumber)
+{
+    FakeRuntime runtime;
+    ErrorTrap trap(runtime, LoadTag);
+    EXPECT_TRUE(trap.step(110, [] {}));
+    trap.report(110, QStringLiteral("Saved, but not all of it."));
+
+    ASSERT_EQ(runtime.messages.size(), 1);
+    EXPECT_EQ(runtime.messages[0].text, errorReportText(QStringLiteral("Saved, but not all of it."), LoadTag, 110));
+    EXPECT_EQ(runtime.messages[0].title, QStringLiteral("Application Error"));
+    EXPECT_EQ(trap.failures(), 1);
+    EXPECT_EQ(trap.line(), 110);
 }
 
 TEST(ErrorReport, RoutineWithoutTrapIsReportedUnderCallersTagAndStep)

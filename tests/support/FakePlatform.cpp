@@ -225,28 +225,35 @@ public:
         m_host.record(QStringLiteral("chartObjectCount(%1)").arg(worksheet));
         return m_model.chartObjects.value(worksheet - 1);
     }
-    QStringList exportChartObject(int worksheet, int chartObject, const QString& fileName,
-                                  const QString& filterName) override
+    platform::ChartIssues exportChartObject(int worksheet, int chartObject, const QString& fileName,
+                                            const QString& filterName) override
     {
-        return exportChart(QStringLiteral("exportChartObject(%1,%2)").arg(worksheet).arg(chartObject), fileName,
-                           filterName);
+        return exportChart(QStringLiteral("exportChartObject(%1,%2)").arg(worksheet).arg(chartObject),
+                           platform::ChartId::onWorksheet(worksheet, chartObject), fileName, filterName);
     }
     int chartSheetCount() override
     {
         m_host.record(QStringLiteral("chartSheetCount"));
         return m_model.chartSheets;
     }
-    QStringList exportChartSheet(int chartSheet, const QString& fileName, const QString& filterName) override
+    platform::ChartIssues exportChartSheet(int chartSheet, const QString& fileName, const QString& filterName) override
     {
-        return exportChart(QStringLiteral("exportChartSheet(%1)").arg(chartSheet), fileName, filterName);
+        return exportChart(QStringLiteral("exportChartSheet(%1)").arg(chartSheet),
+                           platform::ChartId::ofChartSheet(chartSheet), fileName, filterName);
     }
 
 private:
-    QStringList exportChart(const QString& key, const QString& fileName, const QString& filterName)
+    platform::ChartIssues exportChart(const QString& key, const platform::ChartId& chart, const QString& fileName,
+                                      const QString& filterName)
     {
         m_host.record(key);
         m_host.exports.append(fileName + u'|' + filterName);
-        return m_host.issues.value(key);
+        platform::ChartIssues issues;
+        for (const QString& text : m_host.issues.value(key))
+            issues.append({platform::ChartIssue::Severity::Warning, chart, text});
+        for (const QString& text : m_host.notes.value(key))
+            issues.append({platform::ChartIssue::Severity::Info, chart, text});
+        return issues;
     }
 
     FakeSpreadsheetHost& m_host;

@@ -229,8 +229,10 @@ public:
     QStringList exports;
     /// Call key -> the description it fails with.
     QMap<QString, QString> failures;
-    /// Export call key -> the drawing problems it reports.
+    /// Export call key -> the texts of the drawing problems it reports as warnings.
     QMap<QString, QStringList> issues;
+    /// Export call key -> the texts of the notes (severity Info) it reports, after its warnings.
+    QMap<QString, QStringList> notes;
 
     bool running = false; ///< whether runningInstance() finds one
     QString runningName = platform::SpreadsheetHostName;

@@ -286,20 +286,12 @@ TEST_F(FilesInFolder, PresenceTests)
     const QString folder = tree.mkdir(QStringLiteral("folder"));
     const QString fifo = tree.file(u"fifo"_s);
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    ASSERT_EQ(::symlink("folder", QFile::encodeName(tree.file(u"link"_s)).constData()), 0);
 
     EXPECT_TRUE(IsExistingFile(fileSystem, file));
     EXPECT_FALSE(IsExistingFile(fileSystem, folder));
     EXPECT_FALSE(IsExistingFile(fileSystem, fifo));
     EXPECT_FALSE(IsExistingFile(fileSystem, tree.file(u"missing"_s)));
     EXPECT_FALSE(IsExistingFile(fileSystem, QString()));
-
-    EXPECT_TRUE(FolderExists(fileSystem, folder));
-    EXPECT_TRUE(FolderExists(fileSystem, folder + u'/'));
-    EXPECT_TRUE(FolderExists(fileSystem, tree.file(u"link"_s)));
-    EXPECT_FALSE(FolderExists(fileSystem, file));
-    EXPECT_FALSE(FolderExists(fileSystem, tree.file(u"missing"_s)));
-    EXPECT_FALSE(FolderExists(fileSystem, QString()));
 }
 
 } // namespace

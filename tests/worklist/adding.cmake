@@ -1,7 +1,7 @@
-# Adding to the workbook list: path rules, the folder scan, the file dialog and "Add All".
+# Adding to the workbook list: folder name rules, the folder scan, the file dialog and "Add All".
 plotvane_test(worklist_adding_tests
     SOURCES
-        ${CMAKE_CURRENT_LIST_DIR}/PathHelpersTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/BadCharsTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/FolderScanTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/AddFilesTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/AddAllFilesTest.cpp

@@ -1,6 +1,8 @@
-#include "worklist/PathHelpers.h"
+#include "platform/Paths.h"
 
-namespace plotvane::worklist {
+#include "platform/FileSystem.h"
+
+namespace plotvane::platform {
 
 namespace {
 
@@ -48,4 +50,13 @@ QString RemoveExtension(const QString& path)
     return path.left(dot);
 }
 
-} // namespace plotvane::worklist
+bool FolderExists(FileSystem& fileSystem, const QString& path)
+{
+    try {
+        return (fileSystem.attributes(path) & Attribute::Directory) != 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace plotvane::platform

@@ -1,12 +1,20 @@
-// NormalizePath, GetFileName, RemoveExtension and HasBadChars: pure text rules.
-#include "worklist/FolderScan.h"
-#include "worklist/PathHelpers.h"
+// NormalizePath, GetFileName and RemoveExtension: pure text rules; and the folder test.
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
 
 #include "support/QtPrinters.h"
+#include "support/TempDir.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
-using namespace plotvane::worklist;
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace plotvane;
+using namespace plotvane::platform;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -65,44 +73,28 @@ INSTANTIATE_TEST_SUITE_P(RemoveExtension, PathTextRules,
                       TextCase{R, u"/r/.profile", u"/r/.profile"}, TextCase{R, u"/r/.a.xlsx", u"/r/.a"},
                       TextCase{R, u"Book.xlsx", u"Book"}, TextCase{R, u".xlsx", u".xlsx"}));
 
-struct BadCharsCase
+class FolderTest : public ::testing::Test
 {
-    const char16_t* name;
-    bool bad;
+protected:
+    test::TempDir tree;
+    LocalFileSystem fileSystem;
 };
 
-void PrintTo(const BadCharsCase& c, std::ostream* os)
+TEST_F(FolderTest, OnlyFoldersAndLinksToThemExist)
 {
-    *os << QString::fromUtf16(c.name).toStdString();
+    const QString file = tree.write(QStringLiteral("Book.xlsx"));
+    const QString folder = tree.mkdir(QStringLiteral("folder"));
+    const QString fifo = tree.file(u"fifo"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_EQ(::symlink("folder", QFile::encodeName(tree.file(u"link"_s)).constData()), 0);
+
+    EXPECT_TRUE(FolderExists(fileSystem, folder));
+    EXPECT_TRUE(FolderExists(fileSystem, folder + u'/'));
+    EXPECT_TRUE(FolderExists(fileSystem, tree.file(u"link"_s)));
+    EXPECT_FALSE(FolderExists(fileSystem, file));
+    EXPECT_FALSE(FolderExists(fileSystem, fifo));
+    EXPECT_FALSE(FolderExists(fileSystem, tree.file(u"missing"_s)));
+    EXPECT_FALSE(FolderExists(fileSystem, QString()));
 }
-
-class HasBadCharsCases : public ::testing::TestWithParam<BadCharsCase>
-{
-};
-
-TEST_P(HasBadCharsCases, UsesWindows1252Codes)
-{
-    EXPECT_EQ(HasBadChars(QString::fromUtf16(GetParam().name)), GetParam().bad);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, HasBadCharsCases,
-    ::testing::Values(
-        BadCharsCase{u"", false},
-        BadCharsCase{u"Reports 2021", false},
-        BadCharsCase{u"Café Ñandú Übersicht", false}, // accented letters, 160 and up
-        BadCharsCase{u"\u00A0nbsp and ÿ", false},     // 160 and 255, the ends of the upper half
-        BadCharsCase{u"~!#$%&'()+,;=@[]^_`{}", false},
-        BadCharsCase{u"Q1 – Q2", true},               // en dash, 150
-        BadCharsCase{u"Costs €", true},               // euro sign, 128
-        BadCharsCase{u"Škoda", true},                 // S caron, 138
-        BadCharsCase{u"‘quoted’", true},              // 145 and 146
-        BadCharsCase{u"why?", true},                  // 63
-        BadCharsCase{u"tab\there", true},             // below 32
-        BadCharsCase{u"del\u007F", true},             // 127
-        BadCharsCase{u"c1\u0081", true},              // undefined in Windows-1252
-        BadCharsCase{u"\u009F", true},
-        BadCharsCase{u"日本語", true},                 // not representable: counts as 63
-        BadCharsCase{u"Ωmega", true},
-        BadCharsCase{u"emoji \U0001F600", true}));
 
 } // namespace

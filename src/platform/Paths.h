@@ -1,8 +1,13 @@
 #pragma once
 
+// Path rules shared by every layer above the platform: tidying joined paths, taking them apart,
+// and the test whether a folder exists.
+
 #include <QString>
 
-namespace plotvane::worklist {
+namespace plotvane::platform {
+
+class FileSystem;
 
 /// Tidies a path that was built by joining parts with "/". Returns a new text; the file system
 /// is never consulted and nothing fails.
@@ -22,4 +27,7 @@ QString GetFileName(const QString& path);
 /// only dot is its first character (".profile") has none; such paths come back unchanged.
 QString RemoveExtension(const QString& path);
 
-} // namespace plotvane::worklist
+/// True when the attributes of \a path can be read and have the directory bit. Never throws.
+bool FolderExists(FileSystem& fileSystem, const QString& path);
+
+} // namespace plotvane::platform

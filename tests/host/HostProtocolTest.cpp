@@ -1,0 +1,95 @@
+// The messages of the line protocol: export issues go over the pipe and come back as they were,
+// with their severity and chart; anything else is refused.
+#include "host/HostProtocol.h"
+
+#include "support/QtPrinters.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+using namespace plotvane;
+using namespace Qt::StringLiterals;
+using platform::ChartId;
+using platform::ChartIssue;
+
+namespace {
+
+/// \a issues encoded, sent as one line, read back and decoded.
+platform::ChartIssues roundTrip(const platform::ChartIssues& issues)
+{
+    const QByteArray line = host::protocol::encode({{u"id"_s, 8}, {u"issues"_s, host::protocol::encodeIssues(issues)}});
+    QJsonObject message;
+    QString error;
+    EXPECT_TRUE(host::protocol::decode(line, &message, &error)) << error.toStdString();
+    platform::ChartIssues decoded;
+    EXPECT_TRUE(host::protocol::decodeIssues(message.value(u"issues"_s), &decoded, &error)) << error.toStdString();
+    return decoded;
+}
+
+TEST(HostProtocol, IssuesKeepTheirSeverityAndChart)
+{
+    const platform::ChartIssues issues{
+        {ChartIssue::Severity::Warning, ChartId::onWorksheet(2, 3), u"The trendline of series 1 is not drawn."_s},
+        {ChartIssue::Severity::Info, ChartId::onWorksheet(2, 3), u"The 3-D chart is shown flat."_s},
+        {ChartIssue::Severity::Warning, ChartId::ofChartSheet(1), u"A line\nbreak and \"quotes\" – €"_s},
+        {ChartIssue::Severity::Info, ChartId(), QString()},
+    };
+    EXPECT_EQ(roundTrip(issues), issues);
+    EXPECT_EQ(roundTrip({}), platform::ChartIssues());
+}
+
+TEST(HostProtocol, IssuesAreWrittenWithTheNumbersThatNameTheirChart)
+{
+    const QJsonArray encoded = host::protocol::encodeIssues(
+        {{ChartIssue::Severity::Warning, ChartId::onWorksheet(2, 1), u"a"_s},
+         {ChartIssue::Severity::Info, ChartId::ofChartSheet(4), u"b"_s}});
+    EXPECT_EQ(QJsonDocument(encoded).toJson(QJsonDocument::Compact),
+              QByteArray(R"([{"chartObject":1,"severity":"warning","text":"a","worksheet":2},)"
+                         R"({"chartSheet":4,"severity":"info","text":"b"}])"));
+}
+
+struct BadIssues
+{
+    const char* name;
+    const char* json; ///< the reply's "issues" value
+};
+
+void PrintTo(const BadIssues& c, std::ostream* os) { *os << c.name; }
+
+class UnreadableIssues : public ::testing::TestWithParam<BadIssues>
+{
+};
+
+TEST_P(UnreadableIssues, AreRefused)
+{
+    const QJsonObject reply =
+        QJsonDocument::fromJson(QByteArray(R"({"issues":)") + GetParam().json + '}').object();
+    ASSERT_TRUE(reply.contains(u"issues"_s));
+    platform::ChartIssues issues;
+    QString error;
+    EXPECT_FALSE(host::protocol::decodeIssues(reply.value(u"issues"_s), &issues, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, UnreadableIssues, ::testing::Values(
+    BadIssues{"NotAList",          R"("The legend is not drawn.")"},
+    BadIssues{"PlainSentence",     R"(["The legend is not drawn."])"},   // protocol 1
+    BadIssues{"NoSeverity",        R"([{"text":"a","chartSheet":1}])"},
+    BadIssues{"UnknownSeverity",   R"([{"severity":"error","text":"a","chartSheet":1}])"},
+    BadIssues{"NoText",            R"([{"severity":"info","chartSheet":1}])"},
+    BadIssues{"ChartNotANumber",   R"([{"severity":"info","text":"a","worksheet":"2","chartObject":1}])"},
+    BadIssues{"NegativeChart",     R"([{"severity":"info","text":"a","chartSheet":-1}])"}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(HostProtocol, ReplyWithoutIssuesHasNone)
+{
+    platform::ChartIssues issues{{ChartIssue::Severity::Info, ChartId(), u"old"_s}};
+    QString error;
+    EXPECT_TRUE(host::protocol::decodeIssues(QJsonValue(QJsonValue::Undefined), &issues, &error));
+    EXPECT_TRUE(issues.isEmpty());
+}
+
+} // namespace
