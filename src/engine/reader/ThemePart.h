@@ -5,9 +5,6 @@
 #include <QString>
 
 namespace plotvane::engine::package {
-}
-
-namespace plotvane::engine::package {
 class ZipPackage;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/series/ErrorBarPainter.h"
 
 #include "engine/render/ChartAxis.h"
+#include "engine/render/ChartFamily.h"
 #include "engine/render/ChartStyle.h"
 #include "engine/render/series/BarPainter.h"
 #include "engine/render/series/GroupValues.h"
@@ -34,12 +35,11 @@ struct Bar
     bool alongKey;
 };
 
-bool isXY(const ChartGroup& g) { return g.type == ChartType::Scatter || g.type == ChartType::Bubble; }
 
 // Calls \a visit for every error bar of \a group, in data coordinates.
 void forEachBar(const ChartGroup& group, const GroupValues& values, const std::function<void(const Bar&)>& visit)
 {
-    if (isXY(group)) {
+    if (isXY(group.type)) {
         for (const Series& s : group.series) {
             QList<std::optional<double>> xs, ys;
             for (int i = 0; i < s.values.numbers.size(); ++i) {

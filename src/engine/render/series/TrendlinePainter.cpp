@@ -1,6 +1,7 @@
 #include "engine/render/series/TrendlinePainter.h"
 
 #include "engine/render/ChartAxis.h"
+#include "engine/render/ChartFamily.h"
 #include "engine/render/ChartStyle.h"
 #include "engine/render/FillsAndLines.h"
 #include "engine/render/series/ScatterPainter.h"
@@ -28,7 +29,6 @@ constexpr int Samples = 400;                   // segments of a fitted curve acr
 constexpr double LabelSize = 9;                // points
 constexpr double LabelGap = 4;                 // pixels between the line's end and its label
 
-bool isXY(const ChartGroup& g) { return g.type == ChartType::Scatter || g.type == ChartType::Bubble; }
 
 // Maps (x, y) of a series onto pixels: scatter x is the key axis' value, category number n its
 // category n - 1.
@@ -116,7 +116,7 @@ Mapper mapperFor(const ChartGroup& group, const ChartAxis& key, const ChartAxis&
 {
     const double w = plot.width() * 20 + 1000;
     const double h = plot.height() * 20 + 1000;
-    return {key, value, isXY(group), plot.adjusted(-w, -h, w, h)};
+    return {key, value, isXY(group.type), plot.adjusted(-w, -h, w, h)};
 }
 
 // The text of a trendline's label: its equation and R squared as it asks, one a line.
