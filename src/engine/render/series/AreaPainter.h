@@ -2,17 +2,9 @@
 #pragma once
 
 #include "engine/model/ChartModel.h"
-
-class QPainter;
-
-namespace plotvane::engine::render {
-class ChartAxis;
-class ChartStyle;
-}
+#include "engine/render/series/PainterDeclarations.h"
 
 namespace plotvane::engine::render::series {
-
-struct GroupValues;
 
 /// Draws the filled areas of an area group, each from the one below it (or the axis).
 void paintAreas(QPainter* painter, const model::ChartGroup& group, const GroupValues& values, const ChartAxis& key,

@@ -2,19 +2,11 @@
 #pragma once
 
 #include "engine/model/ChartModel.h"
+#include "engine/render/series/PainterDeclarations.h"
 
 #include <utility>
 
-class QPainter;
-
-namespace plotvane::engine::render {
-class ChartAxis;
-class ChartStyle;
-}
-
 namespace plotvane::engine::render::series {
-
-struct GroupValues;
 
 /// Returns where the bar of the \a k-th of \a seriesCount series (in plotting order) sits on
 /// the category axis for category \a category, in category units (category i spans i - 0.5 to

@@ -1,18 +1,12 @@
 #pragma once
 
 #include "engine/model/ChartModel.h"
+#include "engine/render/series/PainterDeclarations.h"
 
 #include <QRectF>
 #include <QString>
 
 #include <optional>
-
-class QPainter;
-
-namespace plotvane::engine::render {
-class ChartAxis;
-class ChartStyle;
-}
 
 namespace plotvane::engine::render::series {
 

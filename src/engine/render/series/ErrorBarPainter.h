@@ -1,22 +1,14 @@
 #pragma once
 
 #include "engine/model/ChartModel.h"
+#include "engine/render/series/PainterDeclarations.h"
 
 #include <QList>
 
 #include <optional>
 #include <utility>
 
-class QPainter;
-
-namespace plotvane::engine::render {
-class ChartAxis;
-class ChartStyle;
-}
-
 namespace plotvane::engine::render::series {
-
-struct GroupValues;
 
 /// Returns where the error bars \a bars of points with \a values end, as (low, high) on the
 /// bars' axis; unset for blank points. Fixed value: value ± val; percentage: value ± val% of

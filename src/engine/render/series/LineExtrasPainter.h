@@ -1,21 +1,13 @@
 #pragma once
 
 #include "engine/model/ChartModel.h"
+#include "engine/render/series/PainterDeclarations.h"
 
 #include <QColor>
 
 #include <optional>
 
-class QPainter;
-
-namespace plotvane::engine::render {
-class ChartAxis;
-class ChartStyle;
-}
-
 namespace plotvane::engine::render::series {
-
-struct GroupValues;
 
 /// One up/down bar: the values of a category's first and last series. The bar is an up bar
 /// when the last value is above the first (a stock that closed above its opening).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/model/ChartModel.h"
+#include "engine/render/series/PainterDeclarations.h"
 
 #include <QList>
 #include <QPointF>
@@ -8,14 +9,7 @@
 
 #include <optional>
 
-class QPainter;
-
-namespace plotvane::engine::render {
-class ChartStyle;
-}
-
 namespace plotvane::engine::render::series {
-
 
 /// Returns which points of \a values, the series of a pie of pie or bar of pie, the second plot
 /// shows, as \a settings split them: the last splitPos points (by position), those below

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/model/ChartModel.h"
+#include "engine/render/series/PainterDeclarations.h"
 
 #include <QList>
 #include <QPointF>
@@ -10,12 +11,6 @@
 
 #include <optional>
 #include <utility>
-
-class QPainter;
-
-namespace plotvane::engine::render {
-class ChartStyle;
-}
 
 namespace plotvane::engine::render::series {
 

@@ -4,18 +4,13 @@
 
 #include "engine/render/AxisTicker.h"
 #include "engine/model/ChartModel.h"
+#include "engine/render/series/PainterDeclarations.h"
 
 #include <QFont>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
-
-class QPainter;
-
-namespace plotvane::engine::render {
-class ChartStyle;
-}
 
 namespace plotvane::engine::render::series {
 

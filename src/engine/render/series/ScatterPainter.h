@@ -3,13 +3,7 @@
 #pragma once
 
 #include "engine/model/ChartModel.h"
-
-class QPainter;
-
-namespace plotvane::engine::render {
-class ChartAxis;
-class ChartStyle;
-}
+#include "engine/render/series/PainterDeclarations.h"
 
 namespace plotvane::engine::render::series {
 

@@ -3,17 +3,9 @@
 #pragma once
 
 #include "engine/model/ChartModel.h"
-
-class QPainter;
-
-namespace plotvane::engine::render {
-class ChartAxis;
-class ChartStyle;
-}
+#include "engine/render/series/PainterDeclarations.h"
 
 namespace plotvane::engine::render::series {
-
-struct GroupValues;
 
 /// Draws a stock group: the high-low line of each category, drop lines and up/down bars, then the
 /// series' own lines and markers.

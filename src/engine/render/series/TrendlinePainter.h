@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/model/ChartModel.h"
+#include "engine/render/series/PainterDeclarations.h"
 
 #include <QList>
 #include <QPen>
@@ -10,15 +11,7 @@
 #include <optional>
 #include <utility>
 
-class QPainter;
-
-namespace plotvane::engine::render {
-class ChartAxis;
-class ChartStyle;
-}
-
 namespace plotvane::engine::render::series {
-
 
 /// Returns the points of \a series as a trendline or error bar sees them: (x, y) of each point
 /// with a value, x being the scatter x value for \a xy groups and the category number (from 1)
