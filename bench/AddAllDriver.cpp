@@ -36,8 +36,7 @@ class ScriptedRuntime : public platform::QtRuntimeServices
 public:
     explicit ScriptedRuntime(QString answer)
         : m_answer(std::move(answer))
-    {
-    }
+    {}
 
     /// Starts measuring the gaps between event runs.
     void startMeasuring() { m_sinceEvents.start(); }
@@ -69,8 +68,7 @@ class FixedFolderBrowser : public platform::FolderBrowser
 public:
     explicit FixedFolderBrowser(QString folder)
         : m_folder(std::move(folder))
-    {
-    }
+    {}
     QString browseForFolder(const QString&, const QString&) override { return m_folder; }
 
 private:

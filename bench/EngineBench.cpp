@@ -2,9 +2,9 @@
 // 100 MB of sheet data the export must not load because its charts have caches. Also drawing and
 // encoding one everyday chart, and every chart of the corpus of real workbooks, each beside
 // libjpeg-turbo encoding the same images alone.
-#include "engine/render/ChartRenderer.h"
-#include "engine/output/JpegWriter.h"
 #include "engine/Workbook.h"
+#include "engine/output/JpegWriter.h"
+#include "engine/render/ChartRenderer.h"
 
 #include "ZipWriter.h"
 
@@ -136,7 +136,10 @@ void exportAll(benchmark::State& state, const QString& path)
     state.counters["peak_MB"] = peakMegabytes();
 }
 
-void BM_FiveChartsOf1000Points(benchmark::State& state) { exportAll(state, fiveChartWorkbook()); }
+void BM_FiveChartsOf1000Points(benchmark::State& state)
+{
+    exportAll(state, fiveChartWorkbook());
+}
 BENCHMARK(BM_FiveChartsOf1000Points)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_ChartsBeside100MBOfSheetData(benchmark::State& state)
@@ -145,7 +148,11 @@ void BM_ChartsBeside100MBOfSheetData(benchmark::State& state)
     state.counters["file_MB"] = QFileInfo(path).size() / 1048576.0;
     exportAll(state, path);
 }
-BENCHMARK(BM_ChartsBeside100MBOfSheetData)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ChartsBeside100MBOfSheetData)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // One everyday chart (a column chart of twelve points at its size on the sheet), loaded once.
 const LoadedChart& everydayChart()

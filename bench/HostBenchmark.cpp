@@ -45,7 +45,7 @@ double childCpuSeconds()
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 /// Adds the hosts' CPU time per iteration as the counter "host_cpu_ms": on a busy machine the
@@ -56,12 +56,11 @@ public:
     explicit HostCpu(benchmark::State& state)
         : m_state(state)
         , m_start(childCpuSeconds())
-    {
-    }
+    {}
     ~HostCpu()
     {
-        m_state.counters["host_cpu_ms"] = benchmark::Counter((childCpuSeconds() - m_start) * 1000.0,
-                                                             benchmark::Counter::kAvgIterations);
+        m_state.counters["host_cpu_ms"] =
+            benchmark::Counter((childCpuSeconds() - m_start) * 1000.0, benchmark::Counter::kAvgIterations);
     }
 
 private:

@@ -158,8 +158,8 @@ QImage drawApplicationIcon(int size)
         fill.setColorAt(0, QColor(0xff, 0xff, 0xff));
         fill.setColorAt(1, QColor(0xd6, 0xe4, 0xf7));
         painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(layout.barLeft[i], layout.barTop[i], barWidth,
-                                       layout.baseY - layout.barTop[i]), 6, 6);
+        painter.drawRoundedRect(QRectF(layout.barLeft[i], layout.barTop[i], barWidth, layout.baseY - layout.barTop[i]),
+                                6, 6);
     }
     painter.setBrush(QColor(0xff, 0xff, 0xff, 0xc0));
     painter.drawRect(QRectF(32, layout.baseY, 192, 8));

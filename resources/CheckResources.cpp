@@ -87,8 +87,7 @@ void checkApplicationIcon(Check& check, const QString& path)
         check.expect(reader.jumpToImage(i), "jumps to the image");
         const QImage image = reader.read();
         std::printf("  image %d: %dx%d, stored at %s bits, alpha %s\n", i, image.width(), image.height(),
-                    qPrintable(image.text(QStringLiteral("_q_icoOrigDepth"))),
-                    image.hasAlphaChannel() ? "yes" : "no");
+                    qPrintable(image.text(QStringLiteral("_q_icoOrigDepth"))), image.hasAlphaChannel() ? "yes" : "no");
         check.expect(!image.isNull() && image.width() == image.height(), "square image");
         sides.insert(image.width());
     }

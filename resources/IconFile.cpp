@@ -34,8 +34,7 @@ int rowBytes(int width, int bitsPerPixel)
 
 IconFile::IconFile(Type type)
     : m_type(type)
-{
-}
+{}
 
 bool IconFile::addImage(const QImage& image, Encoding encoding, QPoint hotSpot)
 {
@@ -43,8 +42,8 @@ bool IconFile::addImage(const QImage& image, Encoding encoding, QPoint hotSpot)
         return false;
     if (m_type == Type::Cursor && !image.rect().contains(hotSpot))
         return false;
-    m_entries.append({image.convertToFormat(QImage::Format_ARGB32), encoding,
-                      m_type == Type::Cursor ? hotSpot : QPoint()});
+    m_entries.append(
+        {image.convertToFormat(QImage::Format_ARGB32), encoding, m_type == Type::Cursor ? hotSpot : QPoint()});
     return true;
 }
 

@@ -27,8 +27,8 @@ int runProgram(int argc, char** argv)
     host::ProcessHostOptions hostOptions;
     hostOptions.program = runtime.programFolder() + u'/' + platform::SpreadsheetHostProgram;
     host::ProcessHostFactory spreadsheetHost(hostOptions);
-    platform::Services services{runtime, settings, fileSystem, shell, fileDialog, folderBrowser, skin,
-                                &spreadsheetHost};
+    platform::Services services{runtime,    settings,      fileSystem, shell,
+                                fileDialog, folderBrowser, skin,       &spreadsheetHost};
 
     Form1 form(services);
     runtime.setMainWindow(&form);

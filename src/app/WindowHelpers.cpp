@@ -35,7 +35,7 @@ void paintBackground(QWidget* widget, const QColor& colour)
 bool takesButtonFace(const QObject* control)
 {
     return qobject_cast<const QGroupBox*>(control) || qobject_cast<const QLabel*>(control)
-        || qobject_cast<const QRadioButton*>(control) || qobject_cast<const QCheckBox*>(control);
+           || qobject_cast<const QRadioButton*>(control) || qobject_cast<const QCheckBox*>(control);
 }
 
 } // namespace

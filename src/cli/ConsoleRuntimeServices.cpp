@@ -11,11 +11,10 @@ namespace plotvane::cli {
 
 ConsoleRuntimeServices::ConsoleRuntimeServices(QTextStream& err)
     : m_err(err)
-{
-}
+{}
 
 platform::Answer ConsoleRuntimeServices::messageBox(const QString& text, platform::Buttons buttons, platform::Icon,
-                                                     const QString&)
+                                                    const QString&)
 {
     // The box's line breaks (CR LF, or CR alone) become the terminal's; a blank line parts boxes.
     QString lines = text;

@@ -60,8 +60,7 @@ ExportCommand::ExportCommand(QTextStream& out, QTextStream& err, platform::Sprea
     : m_out(out)
     , m_err(err)
     , m_hosts(hosts)
-{
-}
+{}
 
 QString ExportCommand::usage()
 {

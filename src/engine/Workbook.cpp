@@ -1,20 +1,20 @@
 #include "engine/Workbook.h"
 
+#include "engine/output/JpegWriter.h"
+#include "engine/package/Relationships.h"
+#include "engine/package/ZipPackage.h"
 #include "engine/reader/CellSource.h"
 #include "engine/reader/ChartPart.h"
-#include "engine/render/ChartRenderer.h"
-#include "engine/render/Fonts.h"
 #include "engine/reader/ChartsheetPart.h"
 #include "engine/reader/DrawingPart.h"
-#include "engine/output/JpegWriter.h"
-#include "engine/render/NumberFormat.h"
-#include "engine/package/Relationships.h"
 #include "engine/reader/SheetGeometry.h"
 #include "engine/reader/StylesPart.h"
 #include "engine/reader/ThemePart.h"
 #include "engine/reader/WorkbookPart.h"
 #include "engine/reader/WorksheetPart.h"
-#include "engine/package/ZipPackage.h"
+#include "engine/render/ChartRenderer.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/NumberFormat.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -30,7 +30,6 @@ using namespace plotvane::engine::output;
 using namespace plotvane::engine::package;
 using namespace plotvane::engine::reader;
 using namespace plotvane::engine::render;
-
 
 namespace {
 
@@ -50,12 +49,12 @@ struct Workbook::Private
     QString fileName;
     std::unique_ptr<ZipPackage> package;
     WorkbookPart workbook;
-    QList<int> worksheets;  // indexes into workbook.sheets
+    QList<int> worksheets; // indexes into workbook.sheets
     QList<int> chartSheets;
     Theme theme;
     int mdw = 7;
     std::unique_ptr<CellSource> cells; // for series without cached values
-    QHash<int, SheetState> sheets; // by worksheet number
+    QHash<int, SheetState> sheets;     // by worksheet number
 
     // "Book1.xlsx" + phrase, as every message of this class reads.
     QString message(const QString& what) const
@@ -79,7 +78,9 @@ struct Workbook::Private
                      Issues* issues);
 };
 
-Workbook::Workbook(std::unique_ptr<Private> p) : d(std::move(p)) {}
+Workbook::Workbook(std::unique_ptr<Private> p)
+    : d(std::move(p))
+{}
 Workbook::~Workbook() = default;
 
 std::unique_ptr<Workbook> Workbook::open(const QString& path, QString* error, const ZipLimits& limits)
@@ -116,9 +117,18 @@ std::unique_ptr<Workbook> Workbook::open(const QString& path, QString* error, co
     return std::unique_ptr<Workbook>(new Workbook(std::move(d)));
 }
 
-QString Workbook::fileName() const { return d->fileName; }
-int Workbook::worksheetCount() const { return int(d->worksheets.size()); }
-int Workbook::chartSheetCount() const { return int(d->chartSheets.size()); }
+QString Workbook::fileName() const
+{
+    return d->fileName;
+}
+int Workbook::worksheetCount() const
+{
+    return int(d->worksheets.size());
+}
+int Workbook::chartSheetCount() const
+{
+    return int(d->chartSheets.size());
+}
 
 QString Workbook::worksheetName(int worksheet) const
 {
@@ -128,9 +138,8 @@ QString Workbook::worksheetName(int worksheet) const
 
 QString Workbook::chartSheetName(int chartSheet) const
 {
-    return chartSheet >= 1 && chartSheet <= chartSheetCount()
-               ? d->workbook.sheets[d->chartSheets[chartSheet - 1]].name
-               : QString();
+    return chartSheet >= 1 && chartSheet <= chartSheetCount() ? d->workbook.sheets[d->chartSheets[chartSheet - 1]].name
+                                                              : QString();
 }
 
 SheetState* Workbook::Private::worksheet(int number, QString* error)
@@ -176,7 +185,8 @@ bool Workbook::loadChartObject(int worksheet, int chartObject, LoadedChart* char
     if (!state)
         return false;
     if (chartObject < 1 || chartObject > state->frames.size())
-        return d->fail(error, u"worksheet %1 has no chart object %2 (it has %3)"_s.arg(worksheet).arg(chartObject)
+        return d->fail(error, u"worksheet %1 has no chart object %2 (it has %3)"_s.arg(worksheet)
+                                  .arg(chartObject)
                                   .arg(state->frames.size()));
     const ChartFrame& frame = state->frames[chartObject - 1];
     chart->location = u"worksheet %1 '%2' chart %3"_s.arg(worksheet).arg(worksheetName(worksheet)).arg(chartObject);
@@ -223,13 +233,18 @@ QSize Workbook::Private::clampedSize(QSizeF size, LoadedChart* chart) const
         px = px.scaled(MaxImageSide, MaxImageSide, Qt::KeepAspectRatio);
         chart->issues.append({Issue::Severity::Warning,
                               u"%1 is %2 x %3 pixels on the sheet; it was exported at %4 x %5, the largest size "
-                              "supported"_s.arg(chart->location).arg(original.width()).arg(original.height())
-                                  .arg(px.width()).arg(px.height())});
+                              "supported"_s.arg(chart->location)
+                                  .arg(original.width())
+                                  .arg(original.height())
+                                  .arg(px.width())
+                                  .arg(px.height())});
     }
     if (px.width() < 1 || px.height() < 1) {
         chart->issues.append({Issue::Severity::Warning,
                               u"%1 has no area on the sheet (%2 x %3 pixels); it was exported at least 1 pixel "
-                              "wide and high"_s.arg(chart->location).arg(px.width()).arg(px.height())});
+                              "wide and high"_s.arg(chart->location)
+                                  .arg(px.width())
+                                  .arg(px.height())});
         px = px.expandedTo(QSize(1, 1));
     }
     return px;
@@ -248,8 +263,8 @@ bool Workbook::Private::exportChart(LoadedChart& chart, const QString& imagePath
                                     QString* error, Issues* issues)
 {
     if (filterName.compare(u"JPEG"_s, Qt::CaseInsensitive) != 0)
-        return fail(error, u"%1 cannot be exported in the format \"%2\"; only JPEG is supported"_s
-                               .arg(chart.location, filterName));
+        return fail(error, u"%1 cannot be exported in the format \"%2\"; only JPEG is supported"_s.arg(chart.location,
+                                                                                                       filterName));
     const QImage image = renderChartImage(chart.chart, chart.size, &chart.issues, chart.location);
     QString what;
     if (!writeJpeg(image, imagePath, DefaultJpegQuality, &what))
@@ -259,8 +274,8 @@ bool Workbook::Private::exportChart(LoadedChart& chart, const QString& imagePath
     return true;
 }
 
-bool Workbook::exportChartObject(int worksheet, int chartObject, const QString& imagePath,
-                                 const QString& filterName, QString* error, Issues* issues)
+bool Workbook::exportChartObject(int worksheet, int chartObject, const QString& imagePath, const QString& filterName,
+                                 QString* error, Issues* issues)
 {
     LoadedChart chart;
     return loadChartObject(worksheet, chartObject, &chart, error)

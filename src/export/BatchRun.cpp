@@ -44,7 +44,8 @@ void StartSaving(platform::Services& services, platform::MainWindow& window)
 
     trap.stepIf(
         100, [&] { return list.count() == 0; }, //
-        102, [&] {
+        102,
+        [&] {
             stop = true;
             runtime.messageBox(QStringLiteral("No files added."));
         });
@@ -52,7 +53,8 @@ void StartSaving(platform::Services& services, platform::MainWindow& window)
         return;
     trap.stepIf(
         104, [&] { return !platform::FolderExists(services.fileSystem, window.outputFolderText()); }, //
-        106, [&] {
+        106,
+        [&] {
             stop = true;
             runtime.messageBox(QStringLiteral("Folder does not exist. Please select another folder."));
         });

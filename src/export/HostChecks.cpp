@@ -27,10 +27,9 @@ const QString NotInstalledMessage =
     }
         .join(ParagraphBreak);
 
-const QString RunningWarning =
-    QStringLiteral("Excel may be open. It is recommended that you close Excel first.\r"
-                   "Use Ctrl+Alt+Del > Task Manager > EXCEL.EXE if necessary.")
-    + ParagraphBreak + QStringLiteral("Would you like to proceed anyway?");
+const QString RunningWarning = QStringLiteral("Excel may be open. It is recommended that you close Excel first.\r"
+                                              "Use Ctrl+Alt+Del > Task Manager > EXCEL.EXE if necessary.")
+                               + ParagraphBreak + QStringLiteral("Would you like to proceed anyway?");
 
 bool canCreateHost(platform::SpreadsheetHostFactory* hosts)
 {

@@ -35,8 +35,7 @@ public:
     ExportSteps(platform::RuntimeServices& runtime, ExportResult& result)
         : m_trap(runtime, DoItByFileTag)
         , m_result(result)
-    {
-    }
+    {}
 
     /// Runs step \a line, which belongs to \a chart, noting its failure.
     template <typename Step>
@@ -88,8 +87,7 @@ QString imageSuffix(int first, int second)
 
 } // namespace
 
-QString chartObjectImagePath(const QString& workbookPath, const QString& outputFolder, int worksheet,
-                             int chartObject)
+QString chartObjectImagePath(const QString& workbookPath, const QString& outputFolder, int worksheet, int chartObject)
 {
     const QString name = RemoveExtension(workbookPath) + imageSuffix(worksheet, chartObject);
     return NormalizePath(outputFolder + u'/' + GetFileName(name));

@@ -66,8 +66,7 @@ ExportResult DoItByFile(const ExportContext& context, const QString& path);
 
 /// The image path of chart object \a chartObject on worksheet \a worksheet of \a workbookPath in
 /// \a outputFolder (with or without a trailing "/").
-QString chartObjectImagePath(const QString& workbookPath, const QString& outputFolder, int worksheet,
-                             int chartObject);
+QString chartObjectImagePath(const QString& workbookPath, const QString& outputFolder, int worksheet, int chartObject);
 
 /// The image path of chart sheet \a chartSheet of \a workbookPath, beside the workbook.
 QString chartSheetImagePath(const QString& workbookPath, int chartSheet);

@@ -7,9 +7,15 @@ namespace plotvane::host {
 /// The descriptions chart host calls fail with; the error report shows them to the user.
 namespace HostErrors {
 
-inline QString hasQuit() { return QStringLiteral("The chart host has already quit."); }
+inline QString hasQuit()
+{
+    return QStringLiteral("The chart host has already quit.");
+}
 
-inline QString noneRunning() { return QStringLiteral("No chart host is running."); }
+inline QString noneRunning()
+{
+    return QStringLiteral("No chart host is running.");
+}
 
 inline QString onlyName()
 {
@@ -26,7 +32,10 @@ inline QString noAnswer(double seconds)
     return QStringLiteral("The chart host did not answer within %1 seconds and was ended.").arg(seconds);
 }
 
-inline QString ended(const QString& how) { return QStringLiteral("The chart host ended unexpectedly (%1).").arg(how); }
+inline QString ended(const QString& how)
+{
+    return QStringLiteral("The chart host ended unexpectedly (%1).").arg(how);
+}
 
 inline QString badAnswer(const QString& what)
 {
@@ -38,7 +47,10 @@ inline QString gone(const QString& reason)
     return QStringLiteral("The chart host is no longer running. %1").arg(reason);
 }
 
-inline QString unknownWorkbook() { return QStringLiteral("The workbook is no longer open in the chart host."); }
+inline QString unknownWorkbook()
+{
+    return QStringLiteral("The workbook is no longer open in the chart host.");
+}
 
 } // namespace HostErrors
 

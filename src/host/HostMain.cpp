@@ -8,8 +8,8 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 #include <sys/prctl.h>
 #include <unistd.h>

@@ -5,7 +5,6 @@
 
 #include "platform/Error.h"
 
-
 #include <exception>
 #include <string>
 
@@ -53,8 +52,7 @@ QString textArgument(const QJsonObject& request, const char* key)
 HostServer::HostServer(std::unique_ptr<platform::SpreadsheetApplication> application, bool testHooks)
     : m_application(std::move(application))
     , m_testHooks(testHooks)
-{
-}
+{}
 
 HostServer::~HostServer() = default;
 
@@ -73,8 +71,8 @@ QByteArray HostServer::handle(const QByteArray& line, bool* finished)
     QJsonObject reply;
     if (!decode(line, &request, &parseError)) {
         reply = {{QStringLiteral("ok"), false},
-                 {QStringLiteral("error"), QStringLiteral("The chart host got a request it could not read (%1).")
-                                               .arg(parseError)}};
+                 {QStringLiteral("error"),
+                  QStringLiteral("The chart host got a request it could not read (%1).").arg(parseError)}};
     } else {
         try {
             reply = dispatch(request.value(QStringLiteral("call")).toString(), request, finished);
@@ -108,8 +106,8 @@ QJsonObject HostServer::dispatch(const QString& call, const QJsonObject& request
         return okReply(workbook(request).chartObjectCount(intArgument(request, "worksheet")));
     if (call == Call::ExportChartObject)
         return issuesReply(workbook(request).exportChartObject(
-            intArgument(request, "worksheet"), intArgument(request, "chartObject"),
-            textArgument(request, "fileName"), textArgument(request, "filterName")));
+            intArgument(request, "worksheet"), intArgument(request, "chartObject"), textArgument(request, "fileName"),
+            textArgument(request, "filterName")));
     if (call == Call::ChartSheetCount)
         return okReply(workbook(request).chartSheetCount());
     if (call == Call::ExportChartSheet)

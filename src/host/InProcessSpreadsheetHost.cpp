@@ -31,7 +31,7 @@ platform::ChartIssues chartIssues(const engine::Issues& issues, const platform::
     result.reserve(issues.size());
     for (const engine::Issue& issue : issues) {
         const auto severity = issue.severity == engine::Issue::Severity::Info ? platform::ChartIssue::Severity::Info
-                                                                               : platform::ChartIssue::Severity::Warning;
+                                                                              : platform::ChartIssue::Severity::Warning;
         result.append({severity, chart, issue.text});
     }
     return result;
@@ -43,8 +43,7 @@ public:
     InProcessWorkbook(std::shared_ptr<InstanceState> state, std::unique_ptr<engine::Workbook> workbook)
         : m_state(std::move(state))
         , m_workbook(std::move(workbook))
-    {
-    }
+    {}
 
     int worksheetCount() override
     {
@@ -63,7 +62,7 @@ public:
     }
 
     platform::ChartIssues exportChartObject(int worksheet, int chartObject, const QString& fileName,
-                                  const QString& filterName) override
+                                            const QString& filterName) override
     {
         m_state->check();
         QString error;

@@ -62,9 +62,9 @@ HostConnection::HostConnection(const ProcessHostOptions& options)
         fail(HostErrors::notStarted(options.program, QStringLiteral("it did not greet as a chart host")));
     const int version = greeting.value(QStringLiteral("protocol")).toInt();
     if (version != protocol::Version)
-        fail(HostErrors::notStarted(options.program, QStringLiteral("it speaks protocol version %1, not %2")
-                                                         .arg(version)
-                                                         .arg(protocol::Version)));
+        fail(HostErrors::notStarted(
+            options.program,
+            QStringLiteral("it speaks protocol version %1, not %2").arg(version).arg(protocol::Version)));
 }
 
 HostConnection::~HostConnection()
@@ -179,8 +179,7 @@ public:
     ProcessWorkbook(std::shared_ptr<HostConnection> connection, int handle)
         : m_connection(std::move(connection))
         , m_handle(handle)
-    {
-    }
+    {}
 
     int worksheetCount() override { return intResult(call(protocol::Call::WorksheetCount, {})); }
 
@@ -190,7 +189,7 @@ public:
     }
 
     platform::ChartIssues exportChartObject(int worksheet, int chartObject, const QString& fileName,
-                                  const QString& filterName) override
+                                            const QString& filterName) override
     {
         return issuesOf(call(protocol::Call::ExportChartObject, {{QStringLiteral("worksheet"), worksheet},
                                                                  {QStringLiteral("chartObject"), chartObject},
@@ -235,8 +234,7 @@ public:
 
 ProcessApplication::ProcessApplication(const ProcessHostOptions& options)
     : m_connection(std::make_shared<HostConnection>(options))
-{
-}
+{}
 
 ProcessApplication::~ProcessApplication() = default;
 
@@ -274,8 +272,7 @@ QJsonValue ProcessApplication::call(const QString& call, const QJsonObject& argu
 
 ProcessHostFactory::ProcessHostFactory(ProcessHostOptions options)
     : m_options(std::move(options))
-{
-}
+{}
 
 std::unique_ptr<platform::SpreadsheetApplication> ProcessHostFactory::createInstance()
 {

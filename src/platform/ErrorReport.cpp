@@ -7,8 +7,8 @@ namespace plotvane {
 QString errorReportText(const QString& description, const QString& locationTag, int line)
 {
     return description + QStringLiteral("\r\n") + locationTag + QStringLiteral("at line ") + QString::number(line)
-        + QStringLiteral("\r\r") + QStringLiteral("Please email screenshot of this message to ")
-        + maker::SupportAddress;
+           + QStringLiteral("\r\r") + QStringLiteral("Please email screenshot of this message to ")
+           + maker::SupportAddress;
 }
 
 void showErrorReport(platform::RuntimeServices& runtime, const QString& description, const QString& locationTag,
@@ -21,8 +21,7 @@ void showErrorReport(platform::RuntimeServices& runtime, const QString& descript
 ErrorTrap::ErrorTrap(platform::RuntimeServices& runtime, QString locationTag)
     : m_runtime(runtime)
     , m_tag(std::move(locationTag))
-{
-}
+{}
 
 void ErrorTrap::report(const QString& description)
 {

@@ -8,10 +8,10 @@ namespace plotvane::platform {
 /// What the program sets on the open-file dialog before showing it.
 struct OpenFileRequest
 {
-    QString fileName;  ///< the initial file name (the result when the user cancels)
-    int flags = 0;     ///< open-dialog flags; 0x200 allows several files to be picked
+    QString fileName; ///< the initial file name (the result when the user cancels)
+    int flags = 0;    ///< open-dialog flags; 0x200 allows several files to be picked
     QString title;
-    QString filter;    ///< "Description|pattern|..." pairs separated by "|"
+    QString filter;        ///< "Description|pattern|..." pairs separated by "|"
     int maxFileSize = 260; ///< room for the whole result, separators included
 };
 

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -38,8 +38,8 @@ const QSet<QByteArray>& pseudoMountPoints()
 {
     static const QSet<QByteArray> points = [] {
         static const QSet<QByteArray> types = {
-            "proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "debugfs", "tracefs", "securityfs",
-            "pstore", "bpf", "mqueue", "hugetlbfs", "configfs", "fusectl", "binfmt_misc", "efivarfs", "autofs"};
+            "proc",   "sysfs", "devtmpfs", "devpts",    "cgroup",   "cgroup2", "debugfs",     "tracefs",  "securityfs",
+            "pstore", "bpf",   "mqueue",   "hugetlbfs", "configfs", "fusectl", "binfmt_misc", "efivarfs", "autofs"};
         QSet<QByteArray> result;
         QFile mounts(QStringLiteral("/proc/self/mounts"));
         if (!mounts.open(QIODevice::ReadOnly))
@@ -110,8 +110,7 @@ public:
     explicit FolderReader(const char* path)
         : m_fd(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC))
         , m_error(m_fd < 0 ? errno : 0)
-    {
-    }
+    {}
     ~FolderReader()
     {
         if (m_fd >= 0)
@@ -290,8 +289,7 @@ bool wildcardMatch(const QString& pattern, const QString& name)
 WildcardPattern::WildcardPattern(const QString& pattern)
     : m_folded(pattern.toCaseFolded())
     , m_matchesAll(m_folded.isEmpty() || m_folded == u"*" || m_folded == u"*.*")
-{
-}
+{}
 
 bool WildcardPattern::matches(const QString& name) const
 {

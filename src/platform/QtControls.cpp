@@ -18,8 +18,7 @@ void LabelledProgressBar::setLabel(const QString& label)
 QtProgressBar::QtProgressBar(LabelledProgressBar* bar)
     : m_bar(bar)
     , m_text(bar ? bar->text() : QString())
-{
-}
+{}
 
 void QtProgressBar::setValue(double value)
 {

@@ -11,8 +11,7 @@ namespace plotvane::platform {
 
 FileSettingsStore::FileSettingsStore(QString filePath)
     : m_filePath(std::move(filePath))
-{
-}
+{}
 
 QString FileSettingsStore::defaultFilePath()
 {
@@ -29,7 +28,7 @@ QString FileSettingsStore::fileFor(const QString& application) const
     if (!m_filePath.isEmpty())
         return m_filePath;
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + application
-        + QStringLiteral(".conf");
+           + QStringLiteral(".conf");
 }
 
 QString FileSettingsStore::read(const QString& application, const QString& section, const QString& key,
@@ -58,8 +57,8 @@ void FileSettingsStore::write(const QString& application, const QString& section
     settings.endGroup();
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        throw Error(QStringLiteral("The setting \"%1\" could not be saved to %2.")
-                        .arg(key, QDir::toNativeSeparators(file)));
+        throw Error(
+            QStringLiteral("The setting \"%1\" could not be saved to %2.").arg(key, QDir::toNativeSeparators(file)));
 }
 
 } // namespace plotvane::platform

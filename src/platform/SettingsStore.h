@@ -25,7 +25,10 @@ public:
                        const QString& value) = 0;
 
     /// read() and write() for this program's own application and section.
-    QString get(const QString& key, const QString& defaultValue) { return read(Application, Section, key, defaultValue); }
+    QString get(const QString& key, const QString& defaultValue)
+    {
+        return read(Application, Section, key, defaultValue);
+    }
     void put(const QString& key, const QString& value) { write(Application, Section, key, value); }
 };
 
@@ -43,8 +46,7 @@ public:
 
     QString read(const QString& application, const QString& section, const QString& key,
                  const QString& defaultValue) override;
-    void write(const QString& application, const QString& section, const QString& key,
-               const QString& value) override;
+    void write(const QString& application, const QString& section, const QString& key, const QString& value) override;
 
 private:
     QString fileFor(const QString& application) const;

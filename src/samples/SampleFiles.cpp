@@ -54,9 +54,7 @@ void LoadSampleFiles(platform::Services& services, platform::MainWindow& window)
     if (!trap.step(100, [&] { AddSampleFiles(services, window.workbookList()); }))
         return;
     auto answer = platform::Answer::No;
-    trap.step(102, [&] {
-        answer = services.runtime.messageBox(OpenSamplesFolderQuestion, platform::Buttons::YesNo);
-    });
+    trap.step(102, [&] { answer = services.runtime.messageBox(OpenSamplesFolderQuestion, platform::Buttons::YesNo); });
     if (answer != platform::Answer::Yes)
         return;
     // Whether the file manager could be started is not reported: the samples are listed already.

@@ -23,8 +23,8 @@ inline const QString Filter = QStringLiteral("Excel Files (*.xl*)|*.xl*|");
 } // namespace AddFilesDialog
 
 /// The message shown when a pick does not fit the dialog's buffer.
-inline const QString TooManyFilesMessage = QStringLiteral(
-    "You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button.");
+inline const QString TooManyFilesMessage =
+    QStringLiteral("You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button.");
 
 /// "Add Excel File(s)": picks workbooks in the open-file dialog and appends them to the list.
 /// A single pick is appended exactly as the dialog returned it; each file of a multiple pick is

@@ -22,11 +22,11 @@ inline size_t qHash(const DirectoryId& id, size_t seed = 0) noexcept
 
 namespace plotvane::worklist {
 
+using platform::FolderExists;
 using platform::Attribute::Directory;
 using platform::Attribute::Hidden;
 using platform::Attribute::ReparsePoint;
 using platform::Attribute::System;
-using platform::FolderExists;
 
 namespace {
 
@@ -35,8 +35,8 @@ constexpr qsizetype MaxPathLength = 260;
 
 /// The attribute values of folders the scan never enters: protected system folders, and the
 /// same reached through a symbolic link.
-constexpr int ProtectedFolder = Directory | System | Hidden;          // 22
-constexpr int ProtectedFolderLink = ProtectedFolder | ReparsePoint;   // 1046
+constexpr int ProtectedFolder = Directory | System | Hidden;        // 22
+constexpr int ProtectedFolderLink = ProtectedFolder | ReparsePoint; // 1046
 
 /// What the scan learnt about one entry of a level when it walked it.
 enum class Descend { NotTested, Missing, Refused, Passed };
@@ -50,8 +50,7 @@ public:
         , m_fileSystem(services.fileSystem)
         , m_trap(services.runtime, FolderScanTag)
         , m_files(files)
-    {
-    }
+    {}
 
     /// Notes the real directory of each entry as reached.
     void markReached(const FolderList& folders)
@@ -98,7 +97,9 @@ public:
                 continue;
             m_trap.step(120, [&] { m_services.runtime.doEvents(); });
             bool passes = true;
-            m_trap.step(122, [&] { passes = known == Descend::Passed || (known == Descend::NotTested && descendTest(folder)); });
+            m_trap.step(122, [&] {
+                passes = known == Descend::Passed || (known == Descend::NotTested && descendTest(folder));
+            });
             if (passes)
                 folders.append(folder);
         }

@@ -16,8 +16,7 @@ using platform::ListView;
 ListEditor::ListEditor(platform::Services& services, platform::MainWindow& window)
     : m_services(services)
     , m_window(window)
-{
-}
+{}
 
 ListView& ListEditor::list()
 {

@@ -138,10 +138,10 @@ TEST(Form1, FocusMovesInDesignedTabOrder)
 {
     test::FakePlatform platform;
     app::Form1 form(platform.services());
-    const QStringList expected = {
-        QStringLiteral("ListView1"),   QStringLiteral("Text1"),       QStringLiteral("PushButton3"),
-        QStringLiteral("PushButton1"), QStringLiteral("PushButton4"), QStringLiteral("PushButton2"),
-        QStringLiteral("PushButton8"), QStringLiteral("PushButton9")};
+    const QStringList expected = {QStringLiteral("ListView1"),   QStringLiteral("Text1"),
+                                  QStringLiteral("PushButton3"), QStringLiteral("PushButton1"),
+                                  QStringLiteral("PushButton4"), QStringLiteral("PushButton2"),
+                                  QStringLiteral("PushButton8"), QStringLiteral("PushButton9")};
     QStringList order;
     QWidget* w = form.ListView1;
     do {

@@ -165,8 +165,8 @@ TEST_F(Startup, OpensTheHomePageOnlyWhenTheDrawIsSeven)
         bool opens;
     };
     // int(value * 100) + 1 == 7 exactly for values in [0.06, 0.07).
-    for (const Case c : {Case{0.06, true}, Case{0.0699, true}, Case{0.0599, false}, Case{0.07, false},
-                         Case{0.0, false}, Case{0.9999, false}}) {
+    for (const Case c : {Case{0.06, true}, Case{0.0699, true}, Case{0.0599, false}, Case{0.07, false}, Case{0.0, false},
+                         Case{0.9999, false}}) {
         test::FakePlatform p;
         p.runtime.folder = emptyProgramFolder.path();
         p.runtime.randomValues = {c.random};
@@ -207,8 +207,8 @@ TEST_F(Startup, PointerShowsHandOverButtonsAndArrowOverFrameAndWindowButNeverRep
     EXPECT_EQ(form.mousePointer(), MainWindow::DefaultPointer);
 
     form.setMousePointer(MainWindow::Hourglass);
-    for (QWidget* w : {static_cast<QWidget*>(form.PushButton2), static_cast<QWidget*>(form.Frame1),
-                       static_cast<QWidget*>(&form)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(form.PushButton2), static_cast<QWidget*>(form.Frame1), static_cast<QWidget*>(&form)}) {
         moveOver(w);
         EXPECT_EQ(form.mousePointer(), MainWindow::Hourglass);
     }

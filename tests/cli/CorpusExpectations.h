@@ -90,7 +90,7 @@ inline bool isValidJpeg(const QString& path, QSize* size)
 inline bool closeInSize(const QSize& actual, const QSize& expected, bool checkWidth)
 {
     return (!checkWidth || qAbs(actual.width() - expected.width()) <= 2)
-        && qAbs(actual.height() - expected.height()) <= 2;
+           && qAbs(actual.height() - expected.height()) <= 2;
 }
 
 } // namespace plotvane::test

@@ -48,11 +48,13 @@ struct UsageCase
     QString message;
 };
 
-void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UsageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class WrongArguments : public ExportCommandTest, public ::testing::WithParamInterface<UsageCase>
-{
-};
+{};
 
 TEST_P(WrongArguments, AreRefusedWithTheUsage)
 {
@@ -102,8 +104,8 @@ TEST_F(ExportCommandTest, RelativePathsAreTakenFromTheCurrentFolder)
     QDir::setCurrent(previous);
 
     EXPECT_EQ(code, ExportCommand::Success);
-    EXPECT_EQ(hosts.exports, (QStringList{dir.path() + u"/out/Book 1-1.jpg|JPEG"_s,
-                                          dir.path() + u"/Book 1-0.jpg|JPEG"_s}));
+    EXPECT_EQ(hosts.exports,
+              (QStringList{dir.path() + u"/out/Book 1-1.jpg|JPEG"_s, dir.path() + u"/Book 1-0.jpg|JPEG"_s}));
 }
 
 TEST_F(ExportCommandTest, ReportsArePrintedAndTheNextWorkbookFollows)
@@ -136,11 +138,13 @@ struct ExitCodeCase
     ExportCommand::ExitCode expected;
 };
 
-void PrintTo(const ExitCodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ExitCodeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ExitCodes : public ::testing::TestWithParam<ExitCodeCase>
-{
-};
+{};
 
 TEST_P(ExitCodes, FollowTheExportResults)
 {
@@ -154,8 +158,11 @@ chartexport::ExportResult saved(QStringList images, platform::ChartIssues notes 
 
 chartexport::ExportResult withWarning()
 {
-    return {{u"/o/B 1-1.jpg"_s}, {{platform::ChartIssue::Severity::Warning, platform::ChartId::onWorksheet(1, 1),
-                                   u"The legend is not drawn."_s}}, {}, {}};
+    return {{u"/o/B 1-1.jpg"_s},
+            {{platform::ChartIssue::Severity::Warning, platform::ChartId::onWorksheet(1, 1),
+              u"The legend is not drawn."_s}},
+            {},
+            {}};
 }
 
 chartexport::ExportResult withFailure(const platform::ChartId& chart)

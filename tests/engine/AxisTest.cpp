@@ -1,8 +1,8 @@
 // Axes beyond their scale: outer category levels, turned and stacked text, display units, tick
 // marks and how the chart part gives them.
+#include "engine/reader/ChartPart.h"
 #include "engine/render/CategoryLevels.h"
 #include "engine/render/ChartAxis.h"
-#include "engine/reader/ChartPart.h"
 #include "engine/render/ChartStyle.h"
 #include "engine/render/DateAxis.h"
 #include "engine/render/TurnedText.h"
@@ -32,8 +32,7 @@ struct SpanCase
 };
 
 class CategorySpanTest : public testing::TestWithParam<SpanCase>
-{
-};
+{};
 
 TEST_P(CategorySpanTest, eachOuterLabelSpansItsGroup)
 {
@@ -69,8 +68,7 @@ TextStyle body(std::optional<double> rotation, std::optional<TextVert> vert = st
 }
 
 class TextTurnTest : public testing::TestWithParam<TurnCase>
-{
-};
+{};
 
 // Without a turn of its own, text takes the automatic angle, here -90.
 TEST_P(TextTurnTest, followsTheBodyProperties)
@@ -98,8 +96,7 @@ struct BoundsCase
 };
 
 class TurnedBoundsTest : public testing::TestWithParam<BoundsCase>
-{
-};
+{};
 
 // A text box 40 by 10 pixels, turned about its anchor point.
 TEST_P(TurnedBoundsTest, turnsAboutTheAnchor)
@@ -142,7 +139,8 @@ Chart parse(const QByteArray& catAx, const QByteArray& valAx, const QByteArray& 
     const QByteArray xml =
         R"(<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><c:chart><c:plotArea>
 <c:barChart><c:barDir val="col"/><c:ser><c:idx val="0"/><c:order val="0"/><c:cat>)"
-        + cat + R"(</c:cat><c:val><c:numLit><c:ptCount val="1"/><c:pt idx="0"><c:v>1</c:v></c:pt></c:numLit></c:val></c:ser>
+        + cat
+        + R"(</c:cat><c:val><c:numLit><c:ptCount val="1"/><c:pt idx="0"><c:v>1</c:v></c:pt></c:numLit></c:val></c:ser>
 <c:axId val="1"/><c:axId val="2"/></c:barChart>
 <c:catAx><c:axId val="1"/><c:axPos val="b"/>)"
         + catAx + R"(<c:crossAx val="2"/></c:catAx><c:valAx><c:axId val="2"/><c:axPos val="l"/>)" + valAx
@@ -163,16 +161,16 @@ TEST(AxisPartTest, readsTheLevelsOfMultiLevelCategories)
     const Series& s = chart.groups.at(0).series.at(0);
     EXPECT_EQ(s.categories.text, (QStringList{u"Q1"_s, u"Q2"_s, u"Q1"_s, u"Q2"_s}));
     EXPECT_EQ(s.categories.formula, u"S!$A$1:$B$4"_s);
-    EXPECT_EQ(s.categoryLevels,
-              (QList<QStringList>{{u"2024"_s, {}, u"2025"_s, {}}, {u"All"_s, {}, {}, {}}}));
+    EXPECT_EQ(s.categoryLevels, (QList<QStringList>{{u"2024"_s, {}, u"2025"_s, {}}, {u"All"_s, {}, {}, {}}}));
     EXPECT_TRUE(chart.axes.at(0).noMultiLvlLbl);
     EXPECT_FALSE(chart.axes.at(1).noMultiLvlLbl);
 }
 
 TEST(AxisPartTest, readsTickMarksMinorUnitAndTurns)
 {
-    const Chart chart = parse(R"(<c:majorTickMark/><c:minorTickMark val="in"/><c:txPr><a:bodyPr rot="-2700000" vert="horz"/><a:p><a:pPr><a:defRPr/></a:pPr></a:p></c:txPr>)",
-                              R"(<c:title><c:tx><c:rich><a:bodyPr rot="0" vert="horz"/><a:p><a:r><a:t>Units</a:t></a:r></a:p></c:rich></c:tx></c:title>
+    const Chart chart = parse(
+        R"(<c:majorTickMark/><c:minorTickMark val="in"/><c:txPr><a:bodyPr rot="-2700000" vert="horz"/><a:p><a:pPr><a:defRPr/></a:pPr></a:p></c:txPr>)",
+        R"(<c:title><c:tx><c:rich><a:bodyPr rot="0" vert="horz"/><a:p><a:r><a:t>Units</a:t></a:r></a:p></c:rich></c:tx></c:title>
 <c:majorTickMark val="none"/><c:txPr><a:bodyPr rot="-60000000"/><a:p><a:pPr><a:defRPr/></a:pPr></a:p></c:txPr><c:minorUnit val="0.25"/>)");
     const Axis& cat = chart.axes.at(0);
     const Axis& val = chart.axes.at(1);
@@ -199,8 +197,7 @@ struct UnitCase
 };
 
 class DisplayUnitTest : public testing::TestWithParam<UnitCase>
-{
-};
+{};
 
 TEST_P(DisplayUnitTest, readsTheUnitAndItsLabel)
 {
@@ -344,10 +341,10 @@ TEST(ChartAxisTest, crowdedCategoryLabelsWrapBeforeTheyTurn)
 TEST(DateAxisTest, movesByCalendarUnits)
 {
     EXPECT_DOUBLE_EQ(addTimeUnits(44197, 3, TimeUnit::Days), 44200);
-    EXPECT_DOUBLE_EQ(addTimeUnits(44197, 3, TimeUnit::Months), 44287);      // 2021-04-01
-    EXPECT_DOUBLE_EQ(addTimeUnits(44227, 1, TimeUnit::Months), 44255);      // 31 January: end of February
-    EXPECT_DOUBLE_EQ(addTimeUnits(44197.5, 1, TimeUnit::Years), 44562.5);   // keeps the time of day
-    EXPECT_DOUBLE_EQ(addTimeUnits(59, 1, TimeUnit::Months), 88);            // 1900-02-28 to 1900-03-28
+    EXPECT_DOUBLE_EQ(addTimeUnits(44197, 3, TimeUnit::Months), 44287);    // 2021-04-01
+    EXPECT_DOUBLE_EQ(addTimeUnits(44227, 1, TimeUnit::Months), 44255);    // 31 January: end of February
+    EXPECT_DOUBLE_EQ(addTimeUnits(44197.5, 1, TimeUnit::Years), 44562.5); // keeps the time of day
+    EXPECT_DOUBLE_EQ(addTimeUnits(59, 1, TimeUnit::Months), 88);          // 1900-02-28 to 1900-03-28
     EXPECT_EQ(dateTicks(44197, 44926, 3, TimeUnit::Months),
               (QList<double>{44197, 44287, 44378, 44470, 44562, 44652, 44743, 44835}));
     EXPECT_TRUE(dateTicks(1, 10, 0, TimeUnit::Days).isEmpty());
@@ -362,8 +359,7 @@ struct BaseUnitCase
 };
 
 class BaseTimeUnitTest : public testing::TestWithParam<BaseUnitCase>
-{
-};
+{};
 
 TEST_P(BaseTimeUnitTest, followsTheSpacingOfTheDates)
 {
@@ -450,8 +446,7 @@ struct DepthCase
 };
 
 class LabelDepthTurnTest : public testing::TestWithParam<DepthCase>
-{
-};
+{};
 
 // Labels take their turned extent across the axis, beyond any outward tick marks.
 TEST_P(LabelDepthTurnTest, takesTheTurnedExtent)

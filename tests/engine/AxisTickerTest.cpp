@@ -24,8 +24,7 @@ struct ScaleCase
 };
 
 class AutoScaleTest : public testing::TestWithParam<ScaleCase>
-{
-};
+{};
 
 TEST_P(AutoScaleTest, choosesBoundsAndUnit)
 {
@@ -63,8 +62,7 @@ struct FitCase
 };
 
 class FitScaleTest : public testing::TestWithParam<FitCase>
-{
-};
+{};
 
 // Labels 7 pixels a character wide (as QString::number writes the value) need 13 pixels between
 // them; at most 10 intervals.
@@ -125,8 +123,7 @@ struct CrossingCase
 };
 
 class CrossingTest : public testing::TestWithParam<CrossingCase>
-{
-};
+{};
 
 // The axis runs over pixels 100 (its minimum end) to 500; categories are four, between ticks.
 TEST_P(CrossingTest, placesThePerpendicularAxis)
@@ -173,8 +170,7 @@ struct LabelDepthCase
 };
 
 class LabelDepthTest : public testing::TestWithParam<LabelDepthCase>
-{
-};
+{};
 
 // A vertical category axis is as deep as its widest label, however many labels share a text or
 // differ only in their digits, and measures anew when its labels change.

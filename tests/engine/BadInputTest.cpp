@@ -22,7 +22,10 @@ using plotvane::test::Parts;
 
 namespace {
 
-Parts workbookParts() { return plotvane::test::minimalWorkbook(plotvane::test::columnChartXml({1, 2, 3})); }
+Parts workbookParts()
+{
+    return plotvane::test::minimalWorkbook(plotvane::test::columnChartXml({1, 2, 3}));
+}
 
 QByteArray zipped(const Parts& parts)
 {
@@ -62,8 +65,8 @@ QByteArray compoundFile(bool encrypted)
 
 QByteArray nested(int depth)
 {
-    return R"(<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart">)" + QByteArray("<a>").repeated(depth)
-           + QByteArray("</a>").repeated(depth) + "</c:chartSpace>";
+    return R"(<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart">)"
+           + QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth) + "</c:chartSpace>";
 }
 
 // Where the failure shows: opening the workbook, counting a worksheet's charts, or exporting
@@ -80,8 +83,7 @@ struct BadCase
 };
 
 class BadInputTest : public testing::TestWithParam<BadCase>
-{
-};
+{};
 
 TEST_P(BadInputTest, failsWithAClearError)
 {
@@ -124,7 +126,8 @@ ZipLimits smallLimits()
     return l;
 }
 
-const QByteArray Sheet = R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)";
+const QByteArray Sheet =
+    R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)";
 const QByteArray Drawing = "<drawing r:id=\"rId1\"/></worksheet>";
 
 // clang-format off
@@ -175,9 +178,11 @@ TEST(TotalLimitTest, readsOfOnePackageAreBoundedTogether)
     // together the reads pass the package's total allowance, which fails the second rather
     // than the whole export.
     Parts parts = workbookParts();
-    plotvane::test::setPart(&parts, u"xl/worksheets/sheet1.xml"_s, Sheet + "<sheetData/>" + QByteArray(200 * 1024, ' ') + Drawing);
+    plotvane::test::setPart(&parts, u"xl/worksheets/sheet1.xml"_s,
+                            Sheet + "<sheetData/>" + QByteArray(200 * 1024, ' ') + Drawing);
     QByteArray chart = plotvane::test::columnChartXml({1, 2, 3});
-    chart.replace(QByteArray("<c:strCache>"), QByteArray("<c:x>")).replace(QByteArray("</c:strCache>"), QByteArray("</c:x>"));
+    chart.replace(QByteArray("<c:strCache>"), QByteArray("<c:x>"))
+        .replace(QByteArray("</c:strCache>"), QByteArray("</c:x>"));
     plotvane::test::setPart(&parts, u"xl/charts/chart1.xml"_s, chart);
     plotvane::test::TempDir dir;
     const QString path = dir.file(u"big.xlsx"_s);
@@ -188,7 +193,8 @@ TEST(TotalLimitTest, readsOfOnePackageAreBoundedTogether)
     auto workbook = Workbook::open(path, &error, limits);
     ASSERT_TRUE(workbook) << error.toStdString();
     Issues issues;
-    ASSERT_TRUE(workbook->exportChartObject(1, 1, dir.file(u"a.jpg"_s), u"JPEG"_s, &error, &issues)) << error.toStdString();
+    ASSERT_TRUE(workbook->exportChartObject(1, 1, dir.file(u"a.jpg"_s), u"JPEG"_s, &error, &issues))
+        << error.toStdString();
     ASSERT_FALSE(issues.isEmpty());
     EXPECT_TRUE(issues.last().text.contains(u"the workbook's parts inflate to more than 350 KB in all"_s))
         << issues.last().text.toStdString();

@@ -1,6 +1,6 @@
 // Series data read from the cells when a chart part holds no cached values.
-#include "engine/package/ZipPackage.h"
 #include "engine/reader/CellSource.h"
+#include "engine/package/ZipPackage.h"
 #include "engine/reader/WorkbookPart.h"
 
 #include "ZipWriter.h"
@@ -22,32 +22,40 @@ const QByteArray RelNs = "http://schemas.openxmlformats.org/officeDocument/2006/
 plotvane::test::Parts dataWorkbook()
 {
     plotvane::test::Parts parts = plotvane::test::minimalWorkbook(plotvane::test::columnChartXml({1}));
-    plotvane::test::setPart(&parts, u"xl/workbook.xml"_s, R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")" + RelNs + R"("><sheets>
+    plotvane::test::setPart(&parts, u"xl/workbook.xml"_s,
+                            R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")"
+                                + RelNs + R"("><sheets>
 <sheet name="Data" sheetId="1" r:id="rId1"/><sheet name="Broken" sheetId="2" r:id="rId2"/></sheets></workbook>)");
-    plotvane::test::setPart(&parts, u"xl/_rels/workbook.xml.rels"_s, R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
-<Relationship Id="rId1" Type=")" + RelNs + R"(/worksheet" Target="worksheets/sheet1.xml"/>
-<Relationship Id="rId2" Type=")" + RelNs + R"(/worksheet" Target="worksheets/sheet2.xml"/>
-<Relationship Id="rId3" Type=")" + RelNs + R"(/sharedStrings" Target="sharedStrings.xml"/></Relationships>)");
-    plotvane::test::setPart(&parts, u"xl/worksheets/sheet1.xml"_s, R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
+    plotvane::test::setPart(&parts, u"xl/_rels/workbook.xml.rels"_s,
+                            R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Type=")" + RelNs
+                                + R"(/worksheet" Target="worksheets/sheet1.xml"/>
+<Relationship Id="rId2" Type=")" + RelNs
+                                + R"(/worksheet" Target="worksheets/sheet2.xml"/>
+<Relationship Id="rId3" Type=")" + RelNs
+                                + R"(/sharedStrings" Target="sharedStrings.xml"/></Relationships>)");
+    plotvane::test::setPart(&parts, u"xl/worksheets/sheet1.xml"_s,
+                            R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
 <row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1"><v>2.5</v></c></row>
 <row r="3"><c r="B3" t="inlineStr"><is><t>late</t></is></c></row>
 </sheetData></worksheet>)");
     plotvane::test::setPart(&parts, u"xl/worksheets/sheet2.xml"_s, "<worksheet");
-    plotvane::test::setPart(&parts, u"xl/sharedStrings.xml"_s, R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>Total</t></si></sst>)");
+    plotvane::test::setPart(
+        &parts, u"xl/sharedStrings.xml"_s,
+        R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>Total</t></si></sst>)");
     return parts;
 }
 
 struct FillCase
 {
     const char* formula;
-    QStringList text;     ///< what the series' values read as
+    QStringList text; ///< what the series' values read as
     QList<std::optional<double>> numbers;
-    const char* problem;  ///< part of the warning when the values cannot be read, else empty
+    const char* problem; ///< part of the warning when the values cannot be read, else empty
 };
 
 class CellSourceTest : public testing::TestWithParam<FillCase>
-{
-};
+{};
 
 TEST_P(CellSourceTest, fillsValuesFromTheCellsOrSaysWhyNot)
 {
@@ -76,7 +84,8 @@ TEST_P(CellSourceTest, fillsValuesFromTheCellsOrSaysWhyNot)
     EXPECT_EQ(values.pointCount, c.text.size());
     if (*c.problem) {
         ASSERT_EQ(issues.size(), 1);
-        EXPECT_TRUE(issues[0].text.startsWith(u"chart 1: the data of "_s + values.formula)) << issues[0].text.toStdString();
+        EXPECT_TRUE(issues[0].text.startsWith(u"chart 1: the data of "_s + values.formula))
+            << issues[0].text.toStdString();
         EXPECT_TRUE(issues[0].text.contains(QString::fromUtf8(c.problem))) << issues[0].text.toStdString();
     } else {
         EXPECT_TRUE(issues.isEmpty()) << issues.value(0).text.toStdString();

@@ -1,12 +1,12 @@
 // Up/down bars, drop lines, surfaces (as contours) and pies of pie: what is read, the geometry
 // they are drawn with, and what the images show.
-#include "engine/render/ChartLayout.h"
 #include "engine/reader/ChartPart.h"
+#include "engine/render/ChartLayout.h"
 #include "engine/render/ChartRenderer.h"
 #include "engine/render/ChartStyle.h"
+#include "engine/render/series/GroupValues.h"
 #include "engine/render/series/LineExtrasPainter.h"
 #include "engine/render/series/OfPiePainter.h"
-#include "engine/render/series/GroupValues.h"
 #include "engine/render/series/PiePainter.h"
 #include "engine/render/series/SurfacePainter.h"
 
@@ -69,7 +69,8 @@ double area(const QPolygonF& p)
 
 TEST(ChartTypesTest, readsUpDownBarsDropLinesSurfacesAndPiesOfPie)
 {
-    const QByteArray xml = R"(<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><c:chart><c:plotArea>
+    const QByteArray xml =
+        R"(<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><c:chart><c:plotArea>
 <c:lineChart><c:grouping val="standard"/><c:dropLines><c:spPr><a:ln w="25400"><a:solidFill><a:srgbClr val="00FF00"/></a:solidFill></a:ln></c:spPr></c:dropLines>
 <c:hiLowLines/><c:upDownBars><c:gapWidth val="80"/><c:upBars><c:spPr><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></c:spPr></c:upBars>
 <c:downBars><c:spPr><a:noFill/></c:spPr></c:downBars></c:upDownBars><c:axId val="1"/><c:axId val="2"/></c:lineChart>
@@ -121,8 +122,7 @@ struct UpDownCase
 };
 
 class UpDownBarTest : public testing::TestWithParam<UpDownCase>
-{
-};
+{};
 
 TEST_P(UpDownBarTest, spansTheFirstAndLastSeries)
 {
@@ -190,8 +190,7 @@ struct LineCase
 };
 
 class LinesBetweenPointsTest : public testing::TestWithParam<LineCase>
-{
-};
+{};
 
 // Red lines four pixels wide (three of them full red), the series themselves drawn not at all.
 TEST_P(LinesBetweenPointsTest, areDrawnWhereTheGroupAsks)
@@ -232,8 +231,7 @@ struct BandCase
 };
 
 class SurfaceBandTest : public testing::TestWithParam<BandCase>
-{
-};
+{};
 
 TEST_P(SurfaceBandTest, followTheValueAxisScale)
 {
@@ -295,8 +293,7 @@ struct PieceCase
 };
 
 class BandPieceTest : public testing::TestWithParam<PieceCase>
-{
-};
+{};
 
 // A right triangle of area 50 whose value is its x coordinate.
 TEST_P(BandPieceTest, cutsTheTriangleWhereTheValueCrossesTheBand)
@@ -362,8 +359,7 @@ struct SplitCase
 };
 
 class OfPieSplitTest : public testing::TestWithParam<SplitCase>
-{
-};
+{};
 
 TEST_P(OfPieSplitTest, movesThePointsTheSplitChooses)
 {

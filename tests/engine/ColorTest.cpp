@@ -1,6 +1,6 @@
 // Colours: DrawingML transforms and the automatic series colours of the theme.
-#include "engine/render/ChartStyle.h"
 #include "engine/model/ColorTransform.h"
+#include "engine/render/ChartStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,7 @@ struct LumCase
 };
 
 class LuminanceTest : public testing::TestWithParam<LumCase>
-{
-};
+{};
 
 // The variants Excel's colour picker offers for the Office theme's accents.
 TEST_P(LuminanceTest, matchesTheThemeVariants)

@@ -21,7 +21,10 @@ using plotvane::engine::Workbook;
 
 namespace {
 
-QString corpusDir() { return QStringLiteral(PLOTVANE_SOURCE_DIR "/../shared/corpus"); }
+QString corpusDir()
+{
+    return QStringLiteral(PLOTVANE_SOURCE_DIR "/../shared/corpus");
+}
 
 struct CorpusCase
 {
@@ -29,7 +32,10 @@ struct CorpusCase
     QJsonObject expected;
 };
 
-void PrintTo(const CorpusCase& c, std::ostream* os) { *os << c.file.toStdString(); }
+void PrintTo(const CorpusCase& c, std::ostream* os)
+{
+    *os << c.file.toStdString();
+}
 
 std::vector<CorpusCase> corpusCases()
 {
@@ -82,12 +88,12 @@ QStringList expectedNames(const QJsonObject& expected)
 QByteArray sha256(const QString& path)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
 }
 
 class CorpusTest : public testing::TestWithParam<CorpusCase>
-{
-};
+{};
 
 TEST_P(CorpusTest, exportsTheExpectedImages)
 {

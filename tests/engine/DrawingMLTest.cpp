@@ -1,7 +1,7 @@
 // DrawingML as chart and theme parts write it: the colour elements, their transforms, the
 // theme's colour scheme and the names of dashes, line ends and text directions.
-#include "engine/package/ZipPackage.h"
 #include "engine/reader/DrawingML.h"
+#include "engine/package/ZipPackage.h"
 #include "engine/reader/ThemePart.h"
 
 #include "ZipWriter.h"
@@ -23,8 +23,7 @@ struct ColorCase
 };
 
 class ColorElementTest : public testing::TestWithParam<ColorCase>
-{
-};
+{};
 
 TEST_P(ColorElementTest, readsTheColourAndItsTransforms)
 {
@@ -58,7 +57,9 @@ TEST(ThemePartTest, readsTheSchemeGuessingSystemColoursSavedWithoutTheirColour)
 {
     plotvane::test::TempDir dir;
     const QString path = dir.file(u"theme.zip"_s);
-    ASSERT_TRUE(plotvane::test::writeZip(path, {{u"theme/theme1.xml"_s, R"(<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><a:themeElements>
+    ASSERT_TRUE(plotvane::test::writeZip(
+        path, {{u"theme/theme1.xml"_s,
+                R"(<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><a:themeElements>
 <a:clrScheme name="Test"><a:dk1><a:sysClr val="windowText"/></a:dk1><a:lt1><a:sysClr val="window"/></a:lt1>
 <a:dk2><a:srgbClr val="102030"/></a:dk2><a:accent1><a:sysClr val="window" lastClr="ABCDEF"/></a:accent1></a:clrScheme>
 <a:fontScheme name="Test"><a:majorFont><a:latin typeface="Georgia"/></a:majorFont><a:minorFont><a:latin typeface=""/></a:minorFont></a:fontScheme>

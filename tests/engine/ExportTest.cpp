@@ -1,10 +1,10 @@
 // Exporting: the JPEG writer, the export calls' errors, clamped sizes and what the images show.
+#include "engine/Workbook.h"
+#include "engine/output/JpegWriter.h"
 #include "engine/render/Approximations.h"
 #include "engine/render/ChartRenderer.h"
 #include "engine/render/series/DataLabelPainter.h"
-#include "engine/output/JpegWriter.h"
 #include "engine/render/series/PiePainter.h"
-#include "engine/Workbook.h"
 
 #include "RenderFixtures.h"
 #include "ZipWriter.h"
@@ -45,7 +45,10 @@ protected:
         return workbook;
     }
 
-    std::unique_ptr<Workbook> columnWorkbook() { return open(plotvane::test::minimalWorkbook(plotvane::test::columnChartXml({3, 1, 2}))); }
+    std::unique_ptr<Workbook> columnWorkbook()
+    {
+        return open(plotvane::test::minimalWorkbook(plotvane::test::columnChartXml({3, 1, 2})));
+    }
 
     plotvane::test::TempDir m_dir;
 };
@@ -92,7 +95,8 @@ TEST_F(ExportTest, anUnwritableFolderGivesTheFileSystemsReason)
     QString error;
     const QString missing = m_dir.file(u"no such folder/chart.jpg"_s);
     EXPECT_FALSE(workbook->exportChartObject(1, 1, missing, u"JPEG"_s, &error));
-    EXPECT_TRUE(error.startsWith(u"\"book.xlsx\": worksheet 1 'Sheet1' chart 1 cannot be written to "_s + missing + u": "_s))
+    EXPECT_TRUE(
+        error.startsWith(u"\"book.xlsx\": worksheet 1 'Sheet1' chart 1 cannot be written to "_s + missing + u": "_s))
         << error.toStdString();
     EXPECT_GT(error.size(), 80);
     // A folder that is a file.
@@ -106,7 +110,8 @@ TEST_F(ExportTest, absurdAnchorsAreClampedAndSaidSo)
     Parts parts = plotvane::test::minimalWorkbook(plotvane::test::columnChartXml({1, 2}));
     for (auto& [name, bytes] : parts)
         if (name == u"xl/drawings/drawing1.xml"_s)
-            bytes.replace("<xdr:col>8</xdr:col>", "<xdr:col>16383</xdr:col>").replace("<xdr:row>15</xdr:row>", "<xdr:row>99999999</xdr:row>");
+            bytes.replace("<xdr:col>8</xdr:col>", "<xdr:col>16383</xdr:col>")
+                .replace("<xdr:row>15</xdr:row>", "<xdr:row>99999999</xdr:row>");
     auto workbook = open(parts);
     const QString image = m_dir.file(u"huge.jpg"_s);
     QString error;
@@ -116,8 +121,9 @@ TEST_F(ExportTest, absurdAnchorsAreClampedAndSaidSo)
     EXPECT_LE(size.width(), Workbook::MaxImageSide);
     EXPECT_LE(size.height(), Workbook::MaxImageSide);
     ASSERT_EQ(issues.size(), 1);
-    EXPECT_EQ(issues[0].text, u"worksheet 1 'Sheet1' chart 1 is 1048512 x 20971500 pixels on the sheet; it was exported at "
-                              "204 x 4096, the largest size supported"_s);
+    EXPECT_EQ(issues[0].text,
+              u"worksheet 1 'Sheet1' chart 1 is 1048512 x 20971500 pixels on the sheet; it was exported at "
+              "204 x 4096, the largest size supported"_s);
 }
 
 TEST(JpegWriterTest, flattensTransparencyOntoWhite)
@@ -234,7 +240,8 @@ TEST(RenderTest, chartTypesDrawnOnlyInPartAreReported)
     renderChartImage(chart, QSize(300, 200), &issues, u"worksheet 1 'S' chart 1"_s);
     ASSERT_EQ(issues.size(), 1);
     EXPECT_EQ(issues[0].severity, Issue::Severity::Info);
-    EXPECT_EQ(issues[0].text, u"worksheet 1 'S' chart 1: the 3-D surface chart is drawn as its contour view, seen from above"_s);
+    EXPECT_EQ(issues[0].text,
+              u"worksheet 1 'S' chart 1: the 3-D surface chart is drawn as its contour view, seen from above"_s);
     issues.clear();
     chart.groups[0].type = ChartType::OfPie;
     renderChartImage(chart, QSize(300, 200), &issues);
@@ -254,8 +261,7 @@ struct LabelCase
 };
 
 class DataLabelTextTest : public testing::TestWithParam<LabelCase>
-{
-};
+{};
 
 TEST_P(DataLabelTextTest, showsWhatTheLabelsAskFor)
 {
@@ -263,7 +269,8 @@ TEST_P(DataLabelTextTest, showsWhatTheLabelsAskFor)
     s.name = {QString(), true, false, QString(), 1, {u"Sales"_s}, {}};
     s.categories = {QString(), true, false, QString(), 2, {u"North"_s, u"South"_s}, {}};
     s.values = {QString(), true, true, u"#,##0"_s, 2, {}, {1234.5, std::nullopt}};
-    EXPECT_EQ(dataLabelText(s, GetParam().labels, GetParam().point, GetParam().percent), QString::fromUtf8(GetParam().text))
+    EXPECT_EQ(dataLabelText(s, GetParam().labels, GetParam().point, GetParam().percent),
+              QString::fromUtf8(GetParam().text))
         << GetParam().what;
 }
 
@@ -307,19 +314,26 @@ TEST(RenderTest, partsLeftOutOfTheImageAreWarnedOf)
         QStringList texts;
     };
     const Case cases[] = {
-        {"a line over columns shares their axes", [](Chart& c) {
+        {"a line over columns shares their axes",
+         [](Chart& c) {
              c.groups.append(c.groups[0]);
              c.groups[1].type = ChartType::Line;
-         }, {}},
-        {"a second pie over a pie is left out", [](Chart& c) {
+         },
+         {}},
+        {"a second pie over a pie is left out",
+         [](Chart& c) {
              c.groups[0].type = ChartType::Doughnut;
              c.groups.append(c.groups[0]);
              c.groups[1].type = ChartType::Pie;
-         }, {u"the chart group pieChart is not drawn: of several chart groups without axes only the first is drawn yet"_s}},
+         },
+         {u"the chart group pieChart is not drawn: of several chart groups without axes only the first is drawn yet"_s}},
         {"a data table", [](Chart& c) { c.dataTable = true; }, {u"the data table under the plot is not drawn yet"_s}},
-        {"series lines of stacked bars", [](Chart& c) { c.groups[0].barSeriesLines = true; },
+        {"series lines of stacked bars",
+         [](Chart& c) { c.groups[0].barSeriesLines = true; },
          {u"series lines between stacked bars are not drawn yet"_s}},
-        {"shapes over the chart", [](Chart& c) { c.userShapes = true; }, {u"shapes drawn over the chart are not drawn yet"_s}},
+        {"shapes over the chart",
+         [](Chart& c) { c.userShapes = true; },
+         {u"shapes drawn over the chart are not drawn yet"_s}},
     };
     for (const Case& c : cases) {
         Chart chart = columnChart({1, 2});
@@ -434,8 +448,7 @@ TEST(RenderTest, featuresNotDrawnYetAreReported)
     QStringList texts;
     for (const Issue& i : issues)
         texts.append(i.text);
-    EXPECT_EQ(texts, (QStringList{
-                                  u"chart sheet 1 'C': the 3-D chart (bar3DChart) is drawn in its 2-D form"_s}));
+    EXPECT_EQ(texts, (QStringList{u"chart sheet 1 'C': the 3-D chart (bar3DChart) is drawn in its 2-D form"_s}));
 
     // Trendlines and error bars of charts without axes, and error bars of 100% stacked charts,
     // are missing from the image: warnings.

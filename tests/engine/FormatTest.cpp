@@ -1,10 +1,10 @@
 // Formatting as the chart part writes it: manual layouts, labels of single points, fills, lines
 // and markers; read from chart XML and seen in rendered images.
+#include "engine/model/ManualLayout.h"
 #include "engine/reader/ChartPart.h"
 #include "engine/render/ChartRenderer.h"
-#include "engine/render/series/DataLabelPainter.h"
-#include "engine/model/ManualLayout.h"
 #include "engine/render/FillsAndLines.h"
+#include "engine/render/series/DataLabelPainter.h"
 
 #include "RenderFixtures.h"
 #include "support/QtPrinters.h"
@@ -48,8 +48,7 @@ ManualLayout layout(bool xEdge, bool yEdge, std::optional<double> x, std::option
 }
 
 class ManualLayoutTest : public testing::TestWithParam<LayoutCase>
-{
-};
+{};
 
 // A chart of 400 x 200 at (10, 20); the element would go at (60, 60), 100 x 60 by itself.
 TEST_P(ManualLayoutTest, placesTheElement)
@@ -83,7 +82,8 @@ QByteArray chartXml(const QByteArray& series, const QByteArray& chart = {}, cons
 {
     return R"(<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><c:chart>)"
            + chart + "<c:plotArea>" + plot
-           + R"(<c:barChart><c:barDir val="col"/><c:ser><c:idx val="0"/><c:order val="0"/><c:tx><c:v>Sales</c:v></c:tx>)" + series
+           + R"(<c:barChart><c:barDir val="col"/><c:ser><c:idx val="0"/><c:order val="0"/><c:tx><c:v>Sales</c:v></c:tx>)"
+           + series
            + R"(<c:cat><c:strLit><c:ptCount val="3"/><c:pt idx="0"><c:v>North</c:v></c:pt><c:pt idx="1"><c:v>South</c:v></c:pt><c:pt idx="2"><c:v>East</c:v></c:pt></c:strLit></c:cat>
 <c:val><c:numLit><c:formatCode>#,##0</c:formatCode><c:ptCount val="3"/><c:pt idx="0"><c:v>1234.5</c:v></c:pt><c:pt idx="1"><c:v>2</c:v></c:pt></c:numLit></c:val></c:ser>
 <c:axId val="1"/><c:axId val="2"/></c:barChart></c:plotArea></c:chart></c:chartSpace>)";
@@ -100,13 +100,12 @@ Chart parse(const QByteArray& xml)
 struct PointLabelCase
 {
     const char* what;
-    QByteArray dLbls; ///< the content of the series' <c:dLbls>
+    QByteArray dLbls;  ///< the content of the series' <c:dLbls>
     const char* texts; ///< the labels of points 0, 1 and 2, joined by "|"
 };
 
 class PointLabelTest : public testing::TestWithParam<PointLabelCase>
-{
-};
+{};
 
 TEST_P(PointLabelTest, eachPointShowsWhatItsLabelSays)
 {
@@ -137,10 +136,12 @@ INSTANTIATE_TEST_SUITE_P(PointLabels, PointLabelTest, testing::Values(
 
 TEST(FormatReadTest, readsLayoutsOfPlotTitleLegendAndLabels)
 {
-    const QByteArray manual = R"(<c:layout><c:manualLayout><c:layoutTarget val="inner"/><c:xMode val="edge"/><c:yMode val="edge"/><c:wMode val="edge"/><c:x val="0.1"/><c:y val="0.2"/><c:w val="0.9"/><c:h val="0.5"/></c:manualLayout></c:layout>)";
-    const Chart chart = parse(chartXml(R"(<c:dLbls><c:txPr><a:bodyPr rot="-5400000"/><a:p><a:pPr><a:defRPr/></a:pPr></a:p></c:txPr><c:dLbl><c:idx val="2"/><c:layout><c:manualLayout><c:x val="-0.05"/><c:y val="1e400"/></c:manualLayout></c:layout><c:showVal val="1"/></c:dLbl></c:dLbls>)",
-                                       R"(<c:title><c:layout><c:manualLayout><c:xMode val="edge"/><c:yMode val="edge"/><c:x val="0.4"/><c:y val="0.05"/></c:manualLayout></c:layout></c:title>)",
-                                       manual));
+    const QByteArray manual =
+        R"(<c:layout><c:manualLayout><c:layoutTarget val="inner"/><c:xMode val="edge"/><c:yMode val="edge"/><c:wMode val="edge"/><c:x val="0.1"/><c:y val="0.2"/><c:w val="0.9"/><c:h val="0.5"/></c:manualLayout></c:layout>)";
+    const Chart chart = parse(chartXml(
+        R"(<c:dLbls><c:txPr><a:bodyPr rot="-5400000"/><a:p><a:pPr><a:defRPr/></a:pPr></a:p></c:txPr><c:dLbl><c:idx val="2"/><c:layout><c:manualLayout><c:x val="-0.05"/><c:y val="1e400"/></c:manualLayout></c:layout><c:showVal val="1"/></c:dLbl></c:dLbls>)",
+        R"(<c:title><c:layout><c:manualLayout><c:xMode val="edge"/><c:yMode val="edge"/><c:x val="0.4"/><c:y val="0.05"/></c:manualLayout></c:layout></c:title>)",
+        manual));
     const ManualLayout& plot = chart.plotLayout;
     EXPECT_TRUE(plot.present);
     EXPECT_TRUE(plot.inner);
@@ -157,7 +158,7 @@ TEST(FormatReadTest, readsLayoutsOfPlotTitleLegendAndLabels)
     EXPECT_TRUE(label.layout.present);
     EXPECT_FALSE(label.layout.xEdge);
     EXPECT_EQ(label.layout.x, -0.05);
-    EXPECT_FALSE(label.layout.y); // out of range: ignored
+    EXPECT_FALSE(label.layout.y);   // out of range: ignored
     EXPECT_EQ(label.rotation, -90); // the series' labels' turn
 }
 
@@ -215,8 +216,7 @@ struct DashCase
 };
 
 class DashTest : public testing::TestWithParam<DashCase>
-{
-};
+{};
 
 TEST_P(DashTest, measuresDashesInLineWidths)
 {
@@ -292,7 +292,9 @@ using plotvane::test::pixelsNear;
 TEST(FormatRenderTest, anInnerPlotLayoutPlacesThePlotItself)
 {
     // Columns of 4 in the right half of the chart only.
-    Chart chart = parse(chartXml({}, {}, R"(<c:layout><c:manualLayout><c:layoutTarget val="inner"/><c:xMode val="edge"/><c:yMode val="edge"/><c:x val="0.5"/><c:y val="0.1"/><c:w val="0.45"/><c:h val="0.8"/></c:manualLayout></c:layout>)"));
+    Chart chart = parse(chartXml(
+        {}, {},
+        R"(<c:layout><c:manualLayout><c:layoutTarget val="inner"/><c:xMode val="edge"/><c:yMode val="edge"/><c:x val="0.5"/><c:y val="0.1"/><c:w val="0.45"/><c:h val="0.8"/></c:manualLayout></c:layout>)"));
     chart.groups[0].series[0].values.numbers = {4.0, 4.0, 4.0};
     const QColor accent1 = chart.theme.accent[0];
     const QImage image = renderChartImage(chart, QSize(400, 200));
@@ -306,7 +308,8 @@ TEST(FormatRenderTest, anInnerPlotLayoutPlacesThePlotItself)
 TEST(FormatRenderTest, aPointWithoutFillLeavesItsSliceEmpty)
 {
     // A gauge: the lower half of the doughnut is its own point, without fill.
-    Chart chart = parse(chartXml(R"(<c:dPt><c:idx val="1"/><c:spPr><a:noFill/><a:ln><a:noFill/></a:ln></c:spPr></c:dPt>)"));
+    Chart chart =
+        parse(chartXml(R"(<c:dPt><c:idx val="1"/><c:spPr><a:noFill/><a:ln><a:noFill/></a:ln></c:spPr></c:dPt>)"));
     chart.groups[0].type = ChartType::Pie;
     chart.groups[0].varyColors = true;
     chart.groups[0].series[0].values.numbers = {1.0, 1.0};
@@ -318,7 +321,8 @@ TEST(FormatRenderTest, aPointWithoutFillLeavesItsSliceEmpty)
 
 TEST(FormatRenderTest, patternFillsDrawBothColours)
 {
-    Chart chart = parse(chartXml(R"(<c:spPr><a:pattFill prst="pct50"><a:fgClr><a:srgbClr val="FF0000"/></a:fgClr><a:bgClr><a:srgbClr val="0000FF"/></a:bgClr></a:pattFill></c:spPr>)"));
+    Chart chart = parse(chartXml(
+        R"(<c:spPr><a:pattFill prst="pct50"><a:fgClr><a:srgbClr val="FF0000"/></a:fgClr><a:bgClr><a:srgbClr val="0000FF"/></a:bgClr></a:pattFill></c:spPr>)"));
     chart.groups[0].series[0].values.numbers = {4.0, 4.0, 4.0};
     const QImage image = renderChartImage(chart, QSize(400, 300));
     const int red = pixelsNear(image, Qt::red);
@@ -329,7 +333,8 @@ TEST(FormatRenderTest, patternFillsDrawBothColours)
 
 TEST(FormatRenderTest, whatIsDrawnSimplyIsReportedAsWarnings)
 {
-    Chart chart = parse(chartXml(R"(<c:spPr><a:blipFill/></c:spPr><c:dPt><c:idx val="0"/><c:spPr><a:pattFill prst="polkaDot"/></c:spPr></c:dPt><c:dLbls><c:dLbl><c:idx val="0"/><c:showVal val="1"/><c:showLegendKey val="1"/></c:dLbl></c:dLbls>)"));
+    Chart chart = parse(chartXml(
+        R"(<c:spPr><a:blipFill/></c:spPr><c:dPt><c:idx val="0"/><c:spPr><a:pattFill prst="polkaDot"/></c:spPr></c:dPt><c:dLbls><c:dLbl><c:idx val="0"/><c:showVal val="1"/><c:showLegendKey val="1"/></c:dLbl></c:dLbls>)"));
     Issues issues;
     renderChartImage(chart, QSize(300, 200), &issues, u"chart 1"_s);
     QStringList texts;
@@ -338,9 +343,10 @@ TEST(FormatRenderTest, whatIsDrawnSimplyIsReportedAsWarnings)
         EXPECT_EQ(i.severity, Issue::Severity::Warning) << i.text.toStdString();
     }
     // The single point's label is drawn; only its legend key is missing.
-    EXPECT_EQ(texts, (QStringList{u"chart 1: shapes filled with a picture are drawn in a plain colour"_s,
-                                  u"chart 1: the fill pattern \"polkaDot\" is not known; it is drawn as a 50 percent pattern"_s,
-                                  u"chart 1: legend keys in data labels are not drawn"_s}));
+    EXPECT_EQ(texts, (QStringList{
+                         u"chart 1: shapes filled with a picture are drawn in a plain colour"_s,
+                         u"chart 1: the fill pattern \"polkaDot\" is not known; it is drawn as a 50 percent pattern"_s,
+                         u"chart 1: legend keys in data labels are not drawn"_s}));
     // Surfaces draw no data labels, so theirs are missing from the image.
     chart.groups[0].type = ChartType::Surface;
     issues.clear();
@@ -352,7 +358,8 @@ TEST(FormatRenderTest, whatIsDrawnSimplyIsReportedAsWarnings)
 
 TEST(FormatRenderTest, linesOfSinglePointsOfLineChartsAreReported)
 {
-    Chart chart = parse(chartXml(R"(<c:dPt><c:idx val="0"/><c:spPr><a:ln><a:prstDash val="dash"/></a:ln></c:spPr></c:dPt>)"));
+    Chart chart =
+        parse(chartXml(R"(<c:dPt><c:idx val="0"/><c:spPr><a:ln><a:prstDash val="dash"/></a:ln></c:spPr></c:dPt>)"));
     Issues issues;
     renderChartImage(chart, QSize(300, 200), &issues, u"chart 1"_s);
     EXPECT_TRUE(issues.isEmpty()); // a bar's outline is its own
@@ -365,7 +372,8 @@ TEST(FormatRenderTest, linesOfSinglePointsOfLineChartsAreReported)
 
 TEST(FormatRenderTest, radarChartsShowTheirLabels)
 {
-    Chart chart = parse(chartXml(R"(<c:dLbls><c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz="1400"><a:solidFill><a:srgbClr val="FF00FF"/></a:solidFill></a:defRPr></a:pPr></a:p></c:txPr><c:showVal val="1"/></c:dLbls>)"));
+    Chart chart = parse(chartXml(
+        R"(<c:dLbls><c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz="1400"><a:solidFill><a:srgbClr val="FF00FF"/></a:solidFill></a:defRPr></a:pPr></a:p></c:txPr><c:showVal val="1"/></c:dLbls>)"));
     chart.groups[0].type = ChartType::Radar;
     Issues issues;
     const QImage image = renderChartImage(chart, QSize(300, 300), &issues);

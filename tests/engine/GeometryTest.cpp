@@ -18,8 +18,7 @@ struct ColumnCase
 };
 
 class ColumnWidthTest : public testing::TestWithParam<ColumnCase>
-{
-};
+{};
 
 TEST_P(ColumnWidthTest, convertsCharactersToPixels)
 {
@@ -45,7 +44,7 @@ TEST(GeometryTest, defaultColumnWidthRoundsBaseWidthUpToEightPixels)
     EXPECT_EQ(defaultColumnWidthPixels(format, 7), 64); // 8 * 7 + 5 = 61
     format.baseColWidth = 10;
     EXPECT_EQ(defaultColumnWidthPixels(format, 7), 80); // 75
-    format.defaultColWidth = 8.54296875; // an explicit default is a width like any other
+    format.defaultColWidth = 8.54296875;                // an explicit default is a width like any other
     EXPECT_EQ(defaultColumnWidthPixels(format, 7), 60);
 }
 
@@ -74,8 +73,7 @@ struct AnchorCase
 };
 
 class AnchorSizeTest : public testing::TestWithParam<AnchorCase>
-{
-};
+{};
 
 // A sheet with column B 20 characters wide (140 px), column C hidden, row 3 30 pt high
 // (40 px) and row 4 hidden; everything else at 64 x 20 px.

@@ -5,8 +5,8 @@
 //
 // After an intended change of the drawing, look at the new images and keep them with
 //   PLOTVANE_UPDATE_GOLDEN=1 build/bin/plotvane_engine_tests --gtest_filter='Golden*'
-#include "engine/render/ChartRenderer.h"
 #include "engine/Workbook.h"
+#include "engine/render/ChartRenderer.h"
 
 #include "support/QtPrinters.h"
 
@@ -23,8 +23,14 @@ using namespace plotvane::engine::render;
 
 namespace {
 
-QString corpusDir() { return QStringLiteral(PLOTVANE_SOURCE_DIR "/../shared/corpus"); }
-QString goldenDir() { return QStringLiteral(PLOTVANE_SOURCE_DIR "/tests/engine/golden"); }
+QString corpusDir()
+{
+    return QStringLiteral(PLOTVANE_SOURCE_DIR "/../shared/corpus");
+}
+QString goldenDir()
+{
+    return QStringLiteral(PLOTVANE_SOURCE_DIR "/tests/engine/golden");
+}
 
 struct GoldenCase
 {
@@ -34,7 +40,10 @@ struct GoldenCase
     const char* golden;   // file name in the golden folder
 };
 
-void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.golden; }
+void PrintTo(const GoldenCase& c, std::ostream* os)
+{
+    *os << c.golden;
+}
 
 // Returns the share of pixels of \a a and \a b (the same size) that differ clearly in a channel.
 double changedShare(const QImage& a, const QImage& b)
@@ -55,8 +64,7 @@ double changedShare(const QImage& a, const QImage& b)
 }
 
 class GoldenImageTest : public testing::TestWithParam<GoldenCase>
-{
-};
+{};
 
 TEST_P(GoldenImageTest, drawsTheChartAsBefore)
 {

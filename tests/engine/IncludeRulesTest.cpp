@@ -15,7 +15,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString engineDir() { return QStringLiteral(PLOTVANE_SOURCE_DIR "/src/engine"); }
+QString engineDir()
+{
+    return QStringLiteral(PLOTVANE_SOURCE_DIR "/src/engine");
+}
 
 // Every engine source file (path relative to src/) with the engine headers it includes.
 QHash<QString, QStringList> engineIncludes()
@@ -67,7 +70,8 @@ TEST(EngineIncludeRules, everyFileLivesInARoomAndOnlyTheFacadeAtTheRoot)
     for (auto it = includes.begin(); it != includes.end(); ++it) {
         const QString room = roomOf(it.key());
         if (room.isEmpty())
-            EXPECT_TRUE(it.key() == u"engine/Workbook.h" || it.key() == u"engine/Workbook.cpp") << it.key().toStdString();
+            EXPECT_TRUE(it.key() == u"engine/Workbook.h" || it.key() == u"engine/Workbook.cpp")
+                << it.key().toStdString();
         else
             EXPECT_TRUE(allowedRooms().contains(room)) << it.key().toStdString() << " is in no known room";
     }

@@ -31,14 +31,14 @@ struct PlaceCase
 };
 
 class PlaceTest : public testing::TestWithParam<PlaceCase>
-{
-};
+{};
 
 // A 400 x 300 chart; parts keep 7 px from the edge and from each other.
 TEST_P(PlaceTest, placesTheParts)
 {
     const PlaceCase& c = GetParam();
-    const ChartLayout l = ChartLayout::place(QRectF(0, 0, 400, 300), c.title, c.titleOverlay, c.legend, c.pos, c.legendOverlay);
+    const ChartLayout l =
+        ChartLayout::place(QRectF(0, 0, 400, 300), c.title, c.titleOverlay, c.legend, c.pos, c.legendOverlay);
     EXPECT_EQ(l.title, c.titleRect) << c.what;
     EXPECT_EQ(l.legend, c.legendRect) << c.what;
     EXPECT_EQ(l.plot, c.plot) << c.what;
@@ -115,8 +115,7 @@ struct LegendOrderCase
 };
 
 class LegendOrderTest : public testing::TestWithParam<LegendOrderCase>
-{
-};
+{};
 
 TEST_P(LegendOrderTest, listsSeriesInTheOrderTheyAppear)
 {
@@ -136,7 +135,8 @@ TEST_P(LegendOrderTest, listsSeriesInTheOrderTheyAppear)
     chart.axes = {categories};
     chart.legend.present = true;
     chart.legend.pos = c.pos;
-    EXPECT_EQ(entryTexts(chart), c.lastFirst ? (QStringList{u"C"_s, u"B"_s, u"A"_s}) : (QStringList{u"A"_s, u"B"_s, u"C"_s}))
+    EXPECT_EQ(entryTexts(chart),
+              c.lastFirst ? (QStringList{u"C"_s, u"B"_s, u"A"_s}) : (QStringList{u"A"_s, u"B"_s, u"C"_s}))
         << c.what;
 }
 
@@ -173,8 +173,7 @@ struct BarCase
 };
 
 class BarSpanTest : public testing::TestWithParam<BarCase>
-{
-};
+{};
 
 TEST_P(BarSpanTest, placesTheBarInItsCategory)
 {

@@ -24,8 +24,9 @@ QByteArray mutated(QByteArray bytes, QRandomGenerator& random)
         return bytes;
     const qsizetype at = random.bounded(bytes.size());
     const qsizetype length = std::min<qsizetype>(bytes.size() - at, random.bounded(1, 64));
-    static const QByteArray inserts[] = {"-1", "99999999999", "1e308", "NaN", "<", "&amp;", "\"", "<c:pt idx=\"2147483647\">",
-                                         "</", "<mc:AlternateContent>", "<xdr:grpSp>"};
+    static const QByteArray inserts[] = {
+        "-1", "99999999999",           "1e308",      "NaN", "<", "&amp;", "\"", "<c:pt idx=\"2147483647\">",
+        "</", "<mc:AlternateContent>", "<xdr:grpSp>"};
     switch (random.bounded(4)) {
     case 0:
         return bytes.left(at);

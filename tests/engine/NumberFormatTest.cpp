@@ -18,8 +18,7 @@ struct FormatCase
 };
 
 class NumberFormatTest : public testing::TestWithParam<FormatCase>
-{
-};
+{};
 
 TEST_P(NumberFormatTest, formatsAsASpreadsheetShowsIt)
 {

@@ -1,7 +1,7 @@
 // Reading workbooks: which sheets and charts there are, and what the chart model holds.
-#include "engine/reader/ChartPart.h"
 #include "engine/Workbook.h"
 #include "engine/package/Xml.h"
+#include "engine/reader/ChartPart.h"
 
 #include "ZipWriter.h"
 #include "support/QtPrinters.h"
@@ -22,7 +22,8 @@ const QByteArray RelNs = "http://schemas.openxmlformats.org/officeDocument/2006/
 
 QByteArray rels(const QList<std::tuple<QByteArray, QByteArray, QByteArray>>& entries)
 {
-    QByteArray xml = R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+    QByteArray xml =
+        R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
     for (const auto& [id, type, target] : entries)
         xml += "<Relationship Id=\"" + id + "\" Type=\"" + RelNs + "/" + type + "\" Target=\"" + target + "\"/>";
     return xml + "</Relationships>";
@@ -50,7 +51,9 @@ protected:
 Parts mixedSheets(const QByteArray& pageSetup, const QByteArray& anchor, const QByteArray& placement)
 {
     Parts parts = plotvane::test::minimalWorkbook(plotvane::test::columnChartXml({1, 2, 3}));
-    plotvane::test::setPart(&parts, u"xl/workbook.xml"_s, R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")" + RelNs + R"("><sheets>
+    plotvane::test::setPart(&parts, u"xl/workbook.xml"_s,
+                            R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")"
+                                + RelNs + R"("><sheets>
 <sheet name="Chart1" sheetId="2" r:id="rId2"/>
 <sheet name="Data" sheetId="1" r:id="rId1"/>
 <sheet name="Dialog" sheetId="3" r:id="rId3"/>
@@ -66,19 +69,27 @@ Parts mixedSheets(const QByteArray& pageSetup, const QByteArray& anchor, const Q
     plotvane::test::setPart(&parts, u"xl/worksheets/sheet2.xml"_s,
                             R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"/>)");
     plotvane::test::setPart(&parts, u"xl/chartsheets/sheet1.xml"_s,
-                            R"(<chartsheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")" + RelNs
-                                + R"(">)" + pageSetup + R"(<drawing r:id="rId1"/></chartsheet>)");
+                            R"(<chartsheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")"
+                                + RelNs + R"(">)" + pageSetup + R"(<drawing r:id="rId1"/></chartsheet>)");
     plotvane::test::setPart(&parts, u"xl/chartsheets/_rels/sheet1.xml.rels"_s,
                             rels({{"rId1", "drawing", "../drawings/drawing2.xml"}}));
-    plotvane::test::setPart(&parts, u"xl/drawings/drawing2.xml"_s, R"(<xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" xmlns:r=")" + RelNs + R"(">
-<)" + anchor + ">" + placement + R"(<xdr:graphicFrame macro=""><xdr:nvGraphicFramePr><xdr:cNvPr id="2" name="Chart 1"/><xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr><xdr:xfrm><a:off x="0" y="0"/><a:ext cx="0" cy="0"/></xdr:xfrm><a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart r:id="rId1"/></a:graphicData></a:graphic></xdr:graphicFrame><xdr:clientData/></)" + anchor + R"(></xdr:wsDr>)");
-    plotvane::test::setPart(&parts, u"xl/drawings/_rels/drawing2.xml.rels"_s, rels({{"rId1", "chart", "../charts/chart1.xml"}}));
+    plotvane::test::setPart(
+        &parts, u"xl/drawings/drawing2.xml"_s,
+        R"(<xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" xmlns:r=")"
+            + RelNs + R"(">
+<)" + anchor + ">"
+            + placement
+            + R"(<xdr:graphicFrame macro=""><xdr:nvGraphicFramePr><xdr:cNvPr id="2" name="Chart 1"/><xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr><xdr:xfrm><a:off x="0" y="0"/><a:ext cx="0" cy="0"/></xdr:xfrm><a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart r:id="rId1"/></a:graphicData></a:graphic></xdr:graphicFrame><xdr:clientData/></)"
+            + anchor + R"(></xdr:wsDr>)");
+    plotvane::test::setPart(&parts, u"xl/drawings/_rels/drawing2.xml.rels"_s,
+                            rels({{"rId1", "chart", "../charts/chart1.xml"}}));
     return parts;
 }
 
 TEST_F(ReaderTest, countsWorksheetsAndChartSheetsInWorkbookOrder)
 {
-    auto workbook = open(mixedSheets({}, "xdr:absoluteAnchor", R"(<xdr:pos x="0" y="0"/><xdr:ext cx="9306560" cy="6078537"/>)"));
+    auto workbook =
+        open(mixedSheets({}, "xdr:absoluteAnchor", R"(<xdr:pos x="0" y="0"/><xdr:ext cx="9306560" cy="6078537"/>)"));
     ASSERT_TRUE(workbook);
     ASSERT_EQ(workbook->worksheetCount(), 2);
     EXPECT_EQ(workbook->worksheetName(1), u"Data"_s);
@@ -100,8 +111,10 @@ TEST_F(ReaderTest, aChartSheetWithoutItsOwnSizeTakesThePrintableAreaOfItsPage)
         QByteArray pageSetup;
         QSize size;
     };
-    const QByteArray cell = "<xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>0</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>"
-                            "<xdr:to><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to>";
+    const QByteArray cell =
+        "<xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>0</xdr:row><xdr:rowOff>0</xdr:rowOff></"
+        "xdr:from>"
+        "<xdr:to><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to>";
     // clang-format off
     const Case cases[] = {
         {{}, {922, 672}}, // Letter in landscape, margins 0.7 and 0.75 in
@@ -122,19 +135,32 @@ TEST_F(ReaderTest, aChartSheetWithoutItsOwnSizeTakesThePrintableAreaOfItsPage)
 TEST_F(ReaderTest, chartObjectsAreTheTopLevelChartFramesInDrawingOrder)
 {
     Parts parts = plotvane::test::minimalWorkbook(plotvane::test::columnChartXml({1, 2, 3}), 3);
-    const QByteArray frame = R"(<xdr:graphicFrame macro=""><xdr:nvGraphicFramePr><xdr:cNvPr id="9" name="Chart X"/><xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr><xdr:xfrm/><a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart r:id="rId%1"/></a:graphicData></a:graphic></xdr:graphicFrame>)";
+    const QByteArray frame =
+        R"(<xdr:graphicFrame macro=""><xdr:nvGraphicFramePr><xdr:cNvPr id="9" name="Chart X"/><xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr><xdr:xfrm/><a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart r:id="rId%1"/></a:graphicData></a:graphic></xdr:graphicFrame>)";
     auto framed = [&](int rId) { return QByteArray(frame).replace("%1", QByteArray::number(rId)); };
-    const QByteArray from = "<xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>0</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>";
-    const QByteArray to = "<xdr:to><xdr:col>5</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>10</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to>";
+    const QByteArray from = "<xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>0</"
+                            "xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>";
+    const QByteArray to = "<xdr:to><xdr:col>5</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>10</xdr:row><xdr:rowOff>0</"
+                          "xdr:rowOff></xdr:to>";
     // 1: a chart inside a group shape (not a chart object); 2: a chart behind markup
     // compatibility (one); 3: a picture (not one); 4: a plain chart frame (one); 5: a
     // newer-style chart whose fallback is a shape (not one).
-    const QByteArray drawing = R"(<xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" xmlns:a14="http://schemas.microsoft.com/office/drawing/2010/main" xmlns:cx="http://schemas.microsoft.com/office/drawing/2014/chartex" xmlns:r=")" + RelNs + R"(">
-<xdr:twoCellAnchor>)" + from + to + R"(<xdr:grpSp><xdr:nvGrpSpPr/><xdr:grpSpPr/>)" + framed(1) + R"(</xdr:grpSp><xdr:clientData/></xdr:twoCellAnchor>
-<mc:AlternateContent><mc:Choice Requires="a14"><xdr:twoCellAnchor>)" + from + to + framed(2) + R"(<xdr:clientData/></xdr:twoCellAnchor></mc:Choice><mc:Fallback/></mc:AlternateContent>
-<xdr:oneCellAnchor>)" + from + R"(<xdr:ext cx="952500" cy="952500"/><xdr:pic/><xdr:clientData/></xdr:oneCellAnchor>
-<xdr:oneCellAnchor>)" + from + R"(<xdr:ext cx="2857500" cy="1905000"/>)" + framed(3) + R"(<xdr:clientData/></xdr:oneCellAnchor>
-<mc:AlternateContent><mc:Choice Requires="cx1"><xdr:twoCellAnchor>)" + from + to + framed(4) + R"(<xdr:clientData/></xdr:twoCellAnchor></mc:Choice><mc:Fallback><xdr:twoCellAnchor>)" + from + to + R"(<xdr:sp/><xdr:clientData/></xdr:twoCellAnchor></mc:Fallback></mc:AlternateContent>
+    const QByteArray drawing =
+        R"(<xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" xmlns:a14="http://schemas.microsoft.com/office/drawing/2010/main" xmlns:cx="http://schemas.microsoft.com/office/drawing/2014/chartex" xmlns:r=")"
+        + RelNs + R"(">
+<xdr:twoCellAnchor>)"
+        + from + to + R"(<xdr:grpSp><xdr:nvGrpSpPr/><xdr:grpSpPr/>)" + framed(1)
+        + R"(</xdr:grpSp><xdr:clientData/></xdr:twoCellAnchor>
+<mc:AlternateContent><mc:Choice Requires="a14"><xdr:twoCellAnchor>)"
+        + from + to + framed(2)
+        + R"(<xdr:clientData/></xdr:twoCellAnchor></mc:Choice><mc:Fallback/></mc:AlternateContent>
+<xdr:oneCellAnchor>)"
+        + from + R"(<xdr:ext cx="952500" cy="952500"/><xdr:pic/><xdr:clientData/></xdr:oneCellAnchor>
+<xdr:oneCellAnchor>)"
+        + from + R"(<xdr:ext cx="2857500" cy="1905000"/>)" + framed(3) + R"(<xdr:clientData/></xdr:oneCellAnchor>
+<mc:AlternateContent><mc:Choice Requires="cx1"><xdr:twoCellAnchor>)"
+        + from + to + framed(4) + R"(<xdr:clientData/></xdr:twoCellAnchor></mc:Choice><mc:Fallback><xdr:twoCellAnchor>)"
+        + from + to + R"(<xdr:sp/><xdr:clientData/></xdr:twoCellAnchor></mc:Fallback></mc:AlternateContent>
 </xdr:wsDr>)";
     plotvane::test::setPart(&parts, u"xl/drawings/drawing1.xml"_s, drawing);
     plotvane::test::setPart(&parts, u"xl/drawings/_rels/drawing1.xml.rels"_s,
@@ -160,9 +186,12 @@ TEST_F(ReaderTest, readsStrictNamespaces)
     Parts parts = plotvane::test::minimalWorkbook(plotvane::test::columnChartXml({4, 5, 6}));
     for (auto& [name, bytes] : parts) {
         bytes.replace(RelNs, "http://purl.oclc.org/ooxml/officeDocument/relationships");
-        bytes.replace("http://schemas.openxmlformats.org/spreadsheetml/2006/main", "http://purl.oclc.org/ooxml/spreadsheetml/main");
-        bytes.replace("http://schemas.openxmlformats.org/drawingml/2006/chart", "http://purl.oclc.org/ooxml/drawingml/chart");
-        bytes.replace("http://schemas.openxmlformats.org/drawingml/2006/main", "http://purl.oclc.org/ooxml/drawingml/main");
+        bytes.replace("http://schemas.openxmlformats.org/spreadsheetml/2006/main",
+                      "http://purl.oclc.org/ooxml/spreadsheetml/main");
+        bytes.replace("http://schemas.openxmlformats.org/drawingml/2006/chart",
+                      "http://purl.oclc.org/ooxml/drawingml/chart");
+        bytes.replace("http://schemas.openxmlformats.org/drawingml/2006/main",
+                      "http://purl.oclc.org/ooxml/drawingml/main");
     }
     auto workbook = open(parts);
     ASSERT_TRUE(workbook);
@@ -177,7 +206,9 @@ TEST_F(ReaderTest, readsStrictNamespaces)
 TEST_F(ReaderTest, seriesWithoutCacheReadTheirCells)
 {
     Parts parts = plotvane::test::minimalWorkbook(QByteArray());
-    plotvane::test::setPart(&parts, u"xl/charts/chart1.xml"_s, R"(<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart><c:plotArea>
+    plotvane::test::setPart(
+        &parts, u"xl/charts/chart1.xml"_s,
+        R"(<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart><c:plotArea>
 <c:lineChart><c:grouping val="standard"/><c:ser><c:idx val="0"/><c:order val="0"/>
 <c:tx><c:strRef><c:f>Sheet1!$B$1</c:f></c:strRef></c:tx>
 <c:cat><c:strRef><c:f>Sheet1!$A$2:$A$4</c:f></c:strRef></c:cat>
@@ -185,18 +216,27 @@ TEST_F(ReaderTest, seriesWithoutCacheReadTheirCells)
 </c:plotArea></c:chart></c:chartSpace>)");
     // Rows are spread over a sheet data section with prefixed element names and rows without
     // cells the chart needs, which the reader must skip.
-    plotvane::test::setPart(&parts, u"xl/worksheets/sheet1.xml"_s, R"(<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")" + RelNs + R"("><x:sheetData>
+    plotvane::test::setPart(
+        &parts, u"xl/worksheets/sheet1.xml"_s,
+        R"(<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")" + RelNs
+            + R"("><x:sheetData>
 <x:row r="1"><x:c r="A1" t="inlineStr"><x:is><x:t>ignored</x:t></x:is></x:c><x:c r="B1" t="s"><x:v>1</x:v></x:c></x:row>
 <x:row r="2"><x:c r="A2" t="s"><x:v>0</x:v></x:c></x:row>
 <x:row r="3"><x:c r="A3" t="inlineStr"><x:is><x:r><x:t>Rich </x:t></x:r><x:r><x:t>text</x:t></x:r></x:is></x:c></x:row>
 <x:row r="4"><x:c r="A4"><x:v>2024</x:v></x:c></x:row>
 <x:row r="5"><x:c r="A5"><x:v>&lt;row r="3"&gt;</x:v></x:c></x:row>
 </x:sheetData><x:drawing r:id="rId1"/></x:worksheet>)");
-    plotvane::test::setPart(&parts, u"xl/worksheets/sheet2.xml"_s, R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
+    plotvane::test::setPart(&parts, u"xl/worksheets/sheet2.xml"_s,
+                            R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
 <row r="10"><c r="C10"><v>1.5</v></c></row><row r="12"><c r="C12" t="str"><v>n/a</v></c><c r="D12"><v>99</v></c></row>
 </sheetData></worksheet>)");
-    plotvane::test::setPart(&parts, u"xl/sharedStrings.xml"_s, R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>First</t></si><si><r><t>Sa</t></r><r><t>les</t></r></si></sst>)");
-    plotvane::test::setPart(&parts, u"xl/workbook.xml"_s, R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")" + RelNs + R"("><sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/><sheet name="Other 'data'" sheetId="2" r:id="rId2"/></sheets></workbook>)");
+    plotvane::test::setPart(
+        &parts, u"xl/sharedStrings.xml"_s,
+        R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>First</t></si><si><r><t>Sa</t></r><r><t>les</t></r></si></sst>)");
+    plotvane::test::setPart(
+        &parts, u"xl/workbook.xml"_s,
+        R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")" + RelNs
+            + R"("><sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/><sheet name="Other 'data'" sheetId="2" r:id="rId2"/></sheets></workbook>)");
     plotvane::test::setPart(&parts, u"xl/_rels/workbook.xml.rels"_s,
                             rels({{"rId1", "worksheet", "worksheets/sheet1.xml"},
                                   {"rId2", "worksheet", "/xl/worksheets/sheet2.xml"},
@@ -215,7 +255,8 @@ TEST_F(ReaderTest, seriesWithoutCacheReadTheirCells)
 
 TEST(ChartPartTest, readsGroupsAxesTitleLegendAndColours)
 {
-    const QByteArray xml = R"(<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" xmlns:c14="http://schemas.microsoft.com/office/drawing/2007/8/2/chart">
+    const QByteArray xml =
+        R"(<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" xmlns:c14="http://schemas.microsoft.com/office/drawing/2007/8/2/chart">
 <mc:AlternateContent><mc:Choice Requires="c14"><c14:style val="110"/></mc:Choice><mc:Fallback><c:style val="10"/></mc:Fallback></mc:AlternateContent>
 <c:chart><c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:rPr sz="1400" b="0"/><a:t>Quarterly </a:t></a:r><a:r><a:t>sales</a:t></a:r></a:p></c:rich></c:tx><c:overlay val="0"/></c:title>
 <c:autoTitleDeleted val="0"/><c:plotArea>
@@ -292,10 +333,10 @@ TEST(ChartPartTest, readsGroupsAxesTitleLegendAndColours)
 TEST(StringEscapesTest, decodesEscapedCharactersAndLeavesOutControls)
 {
     const std::pair<QString, QString> cases[] = {
-        {u"Data_x001B_[32m1"_s, u"Data[32m1"_s},   // an escaped control character cannot be shown
+        {u"Data_x001B_[32m1"_s, u"Data[32m1"_s}, // an escaped control character cannot be shown
         {u"_x0041_bc"_s, u"Abc"_s},
         {u"caf_x00E9_ _x00e9_"_s, u"caf\u00e9 \u00e9"_s},
-        {u"a_x005F_x0041_b"_s, u"a_x0041_b"_s},     // an escaped underscore ends the escape
+        {u"a_x005F_x0041_b"_s, u"a_x0041_b"_s}, // an escaped underscore ends the escape
         {u"_xZZZZ_ and _x004"_s, u"_xZZZZ_ and _x004"_s},
         {u"two\tcolumns\nand lines"_s, u"two\tcolumns\nand lines"_s},
         {u"bell\u0007"_s, u"bell"_s},
@@ -321,7 +362,8 @@ TEST(ChartPartTest, aThreeDPieTakesItsTiltAndTurnFromTheView)
 
 TEST(ChartPartTest, notesDataTablesShapesAndSeriesLines)
 {
-    const QByteArray xml = R"(<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><c:chart><c:plotArea>
+    const QByteArray xml =
+        R"(<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><c:chart><c:plotArea>
 <c:barChart><c:barDir val="col"/><c:grouping val="stacked"/><c:serLines/></c:barChart><c:dTable><c:showHorzBorder val="1"/></c:dTable></c:plotArea></c:chart><c:userShapes r:id="rId2"/></c:chartSpace>)";
     Chart chart;
     QString error;

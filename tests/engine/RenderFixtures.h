@@ -18,7 +18,9 @@ inline int pixelsNear(const QImage& image, const QColor& color, const QRect& are
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            n += std::abs(c.red() - color.red()) + std::abs(c.green() - color.green()) + std::abs(c.blue() - color.blue()) < 30;
+            n += std::abs(c.red() - color.red()) + std::abs(c.green() - color.green())
+                     + std::abs(c.blue() - color.blue())
+                 < 30;
         }
     return n;
 }

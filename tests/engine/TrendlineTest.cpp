@@ -1,12 +1,12 @@
 // Trendlines and error bars: reading them, fitting and labelling trendlines, error bar amounts,
 // and where both appear in a drawn chart.
-#include "engine/render/ChartLayout.h"
+#include "engine/render/series/Trendline.h"
+#include "engine/Workbook.h"
 #include "engine/reader/ChartPart.h"
+#include "engine/render/ChartLayout.h"
 #include "engine/render/ChartRenderer.h"
 #include "engine/render/ChartStyle.h"
 #include "engine/render/series/ErrorBarPainter.h"
-#include "engine/render/series/Trendline.h"
-#include "engine/Workbook.h"
 
 #include "RenderFixtures.h"
 #include "ZipWriter.h"
@@ -48,11 +48,13 @@ struct FitCase
     QString rSquared;
 };
 
-void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FitTest : public testing::TestWithParam<FitCase>
-{
-};
+{};
 
 TEST_P(FitTest, writesTheEquationAndRSquared)
 {
@@ -69,43 +71,91 @@ TEST_P(FitTest, writesTheEquationAndRSquared)
 
 INSTANTIATE_TEST_SUITE_P(
     Trendlines, FitTest,
-    testing::Values(
-        FitCase{"linear", TrendlineType::Linear, 2, {},
-                curvePoints({1, 2, 3, 4}, [](double x) { return 2.5 * x + 4.0 / 3; }), u"y = 2.5x + 1.3333"_s,
-                u"R² = 1"_s},
-        FitCase{"linearFalling", TrendlineType::Linear, 2, {},
-                curvePoints({1, 2, 3}, [](double x) { return 5 - 2 * x; }), u"y = -2x + 5"_s, u"R² = 1"_s},
-        FitCase{"linearScattered", TrendlineType::Linear, 2, {}, {{1, 1}, {2, 3}, {3, 2}}, u"y = 0.5x + 1"_s,
-                u"R² = 0.25"_s},
-        // Through a set intercept, R squared compares with the intercept rather than the mean.
-        FitCase{"linearThroughZero", TrendlineType::Linear, 2, 0.0, {{1, 1}, {2, 3}, {3, 5}}, u"y = 1.5714x"_s,
-                u"R² = 0.9878"_s},
-        FitCase{"exp", TrendlineType::Exp, 2, {},
-                curvePoints({1, 2, 3, 4}, [](double x) { return 0.5 * std::exp(0.3 * x); })
-                    + QList<QPointF>{{5, -1}, {6, 0}},
-                u"y = 0.5e^(0.3x)"_s, u"R² = 1"_s},
-        // R squared of exp and power trendlines is that of the fit of ln y.
-        FitCase{"expScattered", TrendlineType::Exp, 2, {}, {{1, 1}, {2, 2.5}, {3, 3}, {4, 8}},
-                u"y = 0.559e^(0.6421x)"_s, u"R² = 0.9457"_s},
-        FitCase{"expThroughIntercept", TrendlineType::Exp, 2, 2.0,
-                {{1, 2 * std::exp(-0.1)}, {2, 2 * std::exp(-0.2)}},
-                u"y = 2e^(-0.1x)"_s, u"R² = 1"_s},
-        FitCase{"log", TrendlineType::Log, 2, {},
-                curvePoints({0.5, 1, 2, 4}, [](double x) { return 1.2 * std::log(x) + 3; })
-                    + QList<QPointF>{{0, 7}, {-1, 7}},
-                u"y = 1.2ln(x) + 3"_s, u"R² = 1"_s},
-        FitCase{"poly", TrendlineType::Poly, 2, {},
-                curvePoints({1, 2, 3, 4, 5}, [](double x) { return 0.1 * x * x - 2 * x + 5; }),
-                u"y = 0.1x^2 - 2x + 5"_s, u"R² = 1"_s},
-        FitCase{"polyThroughIntercept", TrendlineType::Poly, 2, 1.5,
-                curvePoints({1, 2, 3}, [](double x) { return 0.2 * x * x + x + 1.5; }), u"y = 0.2x^2 + x + 1.5"_s,
-                u"R² = 1"_s},
-        FitCase{"polySixth", TrendlineType::Poly, 6, {},
-                curvePoints({-3, -2, -1, 0, 1, 2, 3, 4}, [](double x) { return std::pow(x, 6) - 3 * x; }),
-                u"y = x^6 - 3x"_s, u"R² = 1"_s},
-        FitCase{"power", TrendlineType::Power, 2, {},
-                curvePoints({1, 4, 9}, [](double x) { return 3 * std::sqrt(x); }) + QList<QPointF>{{0, 1}, {2, -1}},
-                u"y = 3x^0.5"_s, u"R² = 1"_s}),
+    testing::Values(FitCase{"linear",
+                            TrendlineType::Linear,
+                            2,
+                            {},
+                            curvePoints({1, 2, 3, 4}, [](double x) { return 2.5 * x + 4.0 / 3; }),
+                            u"y = 2.5x + 1.3333"_s,
+                            u"R² = 1"_s},
+                    FitCase{"linearFalling",
+                            TrendlineType::Linear,
+                            2,
+                            {},
+                            curvePoints({1, 2, 3}, [](double x) { return 5 - 2 * x; }),
+                            u"y = -2x + 5"_s,
+                            u"R² = 1"_s},
+                    FitCase{"linearScattered",
+                            TrendlineType::Linear,
+                            2,
+                            {},
+                            {{1, 1}, {2, 3}, {3, 2}},
+                            u"y = 0.5x + 1"_s,
+                            u"R² = 0.25"_s},
+                    // Through a set intercept, R squared compares with the intercept rather than the mean.
+                    FitCase{"linearThroughZero",
+                            TrendlineType::Linear,
+                            2,
+                            0.0,
+                            {{1, 1}, {2, 3}, {3, 5}},
+                            u"y = 1.5714x"_s,
+                            u"R² = 0.9878"_s},
+                    FitCase{"exp",
+                            TrendlineType::Exp,
+                            2,
+                            {},
+                            curvePoints({1, 2, 3, 4}, [](double x) { return 0.5 * std::exp(0.3 * x); })
+                                + QList<QPointF>{{5, -1}, {6, 0}},
+                            u"y = 0.5e^(0.3x)"_s,
+                            u"R² = 1"_s},
+                    // R squared of exp and power trendlines is that of the fit of ln y.
+                    FitCase{"expScattered",
+                            TrendlineType::Exp,
+                            2,
+                            {},
+                            {{1, 1}, {2, 2.5}, {3, 3}, {4, 8}},
+                            u"y = 0.559e^(0.6421x)"_s,
+                            u"R² = 0.9457"_s},
+                    FitCase{"expThroughIntercept",
+                            TrendlineType::Exp,
+                            2,
+                            2.0,
+                            {{1, 2 * std::exp(-0.1)}, {2, 2 * std::exp(-0.2)}},
+                            u"y = 2e^(-0.1x)"_s,
+                            u"R² = 1"_s},
+                    FitCase{"log",
+                            TrendlineType::Log,
+                            2,
+                            {},
+                            curvePoints({0.5, 1, 2, 4}, [](double x) { return 1.2 * std::log(x) + 3; })
+                                + QList<QPointF>{{0, 7}, {-1, 7}},
+                            u"y = 1.2ln(x) + 3"_s,
+                            u"R² = 1"_s},
+                    FitCase{"poly",
+                            TrendlineType::Poly,
+                            2,
+                            {},
+                            curvePoints({1, 2, 3, 4, 5}, [](double x) { return 0.1 * x * x - 2 * x + 5; }),
+                            u"y = 0.1x^2 - 2x + 5"_s,
+                            u"R² = 1"_s},
+                    FitCase{"polyThroughIntercept", TrendlineType::Poly, 2, 1.5,
+                            curvePoints({1, 2, 3}, [](double x) { return 0.2 * x * x + x + 1.5; }),
+                            u"y = 0.2x^2 + x + 1.5"_s, u"R² = 1"_s},
+                    FitCase{"polySixth",
+                            TrendlineType::Poly,
+                            6,
+                            {},
+                            curvePoints({-3, -2, -1, 0, 1, 2, 3, 4}, [](double x) { return std::pow(x, 6) - 3 * x; }),
+                            u"y = x^6 - 3x"_s,
+                            u"R² = 1"_s},
+                    FitCase{"power",
+                            TrendlineType::Power,
+                            2,
+                            {},
+                            curvePoints({1, 4, 9}, [](double x) { return 3 * std::sqrt(x); })
+                                + QList<QPointF>{{0, 1}, {2, -1}},
+                            u"y = 3x^0.5"_s,
+                            u"R² = 1"_s}),
     [](const testing::TestParamInfo<FitCase>& info) { return info.param.name; });
 
 TEST(TrendlineTest, aPolynomialOfDatesFitsExactly)
@@ -150,9 +200,9 @@ TEST(TrendlineTest, labelsUseTheirNumberFormat)
 TEST(TrendlineTest, numbersFitInSixCharacters)
 {
     const QList<std::pair<double, QString>> cases = {
-        {0, u"0"_s},         {2.5, u"2.5"_s},        {4.0 / 3, u"1.3333"_s},  {0.987654, u"0.9877"_s},
-        {14400.5, u"14401"_s}, {123456, u"123456"_s}, {1234567, u"1E+06"_s},  {0.00012, u"0.0001"_s},
-        {0.00004, u"4E-05"_s}, {-2.4e-9, u"-2E-09"_s}, {9.999999, u"10"_s},   {-0.5, u"-0.5"_s},
+        {0, u"0"_s},           {2.5, u"2.5"_s},        {4.0 / 3, u"1.3333"_s}, {0.987654, u"0.9877"_s},
+        {14400.5, u"14401"_s}, {123456, u"123456"_s},  {1234567, u"1E+06"_s},  {0.00012, u"0.0001"_s},
+        {0.00004, u"4E-05"_s}, {-2.4e-9, u"-2E-09"_s}, {9.999999, u"10"_s},    {-0.5, u"-0.5"_s},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(trendlineNumber(value), text) << value;
@@ -195,11 +245,13 @@ struct ErrorCase
     Ends ends;
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ErrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ErrorBarTest : public testing::TestWithParam<ErrorCase>
-{
-};
+{};
 
 TEST_P(ErrorBarTest, endWhereTheirTypeSays)
 {
@@ -225,18 +277,33 @@ const double StdErr = 1 / std::sqrt(3.0); // of 1, 2, 3: standard deviation 1
 
 INSTANTIATE_TEST_SUITE_P(
     Amounts, ErrorBarTest,
-    testing::Values(
-        ErrorCase{"fixed", ErrValType::FixedVal, ErrBarType::Both, 0.5,
-                  {std::pair(0.5, 1.5), std::pair(1.5, 2.5), std::nullopt, std::pair(2.5, 3.5)}},
-        ErrorCase{"percentagePlus", ErrValType::Percentage, ErrBarType::Plus, 10,
-                  {std::pair(1.0, 1.1), std::pair(2.0, 2.2), std::nullopt, std::pair(3.0, 3.3)}},
-        // Standard deviations are drawn about the mean, the same for every point.
-        ErrorCase{"standardDeviations", ErrValType::StdDev, ErrBarType::Both, 1.5,
-                  {std::pair(0.5, 3.5), std::pair(0.5, 3.5), std::nullopt, std::pair(0.5, 3.5)}},
-        ErrorCase{"standardErrorMinus", ErrValType::StdErr, ErrBarType::Minus, 0,
-                  {std::pair(1 - StdErr, 1.0), std::pair(2 - StdErr, 2.0), std::nullopt, std::pair(3 - StdErr, 3.0)}},
-        ErrorCase{"custom", ErrValType::Cust, ErrBarType::Both, 0,
-                  {std::pair(0.5, 2.0), std::pair(2.0, 3.0), std::nullopt, std::pair(3.0, 4.0)}}),
+    testing::Values(ErrorCase{"fixed",
+                              ErrValType::FixedVal,
+                              ErrBarType::Both,
+                              0.5,
+                              {std::pair(0.5, 1.5), std::pair(1.5, 2.5), std::nullopt, std::pair(2.5, 3.5)}},
+                    ErrorCase{"percentagePlus",
+                              ErrValType::Percentage,
+                              ErrBarType::Plus,
+                              10,
+                              {std::pair(1.0, 1.1), std::pair(2.0, 2.2), std::nullopt, std::pair(3.0, 3.3)}},
+                    // Standard deviations are drawn about the mean, the same for every point.
+                    ErrorCase{"standardDeviations",
+                              ErrValType::StdDev,
+                              ErrBarType::Both,
+                              1.5,
+                              {std::pair(0.5, 3.5), std::pair(0.5, 3.5), std::nullopt, std::pair(0.5, 3.5)}},
+                    ErrorCase{"standardErrorMinus",
+                              ErrValType::StdErr,
+                              ErrBarType::Minus,
+                              0,
+                              {std::pair(1 - StdErr, 1.0), std::pair(2 - StdErr, 2.0), std::nullopt,
+                               std::pair(3 - StdErr, 3.0)}},
+                    ErrorCase{"custom",
+                              ErrValType::Cust,
+                              ErrBarType::Both,
+                              0,
+                              {std::pair(0.5, 2.0), std::pair(2.0, 3.0), std::nullopt, std::pair(3.0, 4.0)}}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
 
 TEST(TrendlineReaderTest, readsTrendlinesAndErrorBars)

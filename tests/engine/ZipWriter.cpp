@@ -53,8 +53,8 @@ QByteArray columnChartXml(const QList<double>& values)
     QByteArray categories;
     for (qsizetype i = 0; i < values.size(); ++i) {
         points += "<c:pt idx=\"" + QByteArray::number(i) + "\"><c:v>" + QByteArray::number(values[i]) + "</c:v></c:pt>";
-        categories += "<c:pt idx=\"" + QByteArray::number(i) + "\"><c:v>Item " + QByteArray::number(i + 1)
-                      + "</c:v></c:pt>";
+        categories +=
+            "<c:pt idx=\"" + QByteArray::number(i) + "\"><c:v>Item " + QByteArray::number(i + 1) + "</c:v></c:pt>";
     }
     const QByteArray count = QByteArray::number(values.size());
     return R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
@@ -64,10 +64,13 @@ QByteArray columnChartXml(const QList<double>& values)
 <c:plotArea><c:barChart><c:barDir val="col"/><c:grouping val="clustered"/>
 <c:ser><c:idx val="0"/><c:order val="0"/><c:tx><c:strRef><c:f>Sheet1!$B$1</c:f><c:strCache><c:ptCount val="1"/>
 <c:pt idx="0"><c:v>Sales</c:v></c:pt></c:strCache></c:strRef></c:tx>
-<c:cat><c:strRef><c:f>Sheet1!$A$2:$A$)" + QByteArray::number(values.size() + 1) + R"(</c:f><c:strCache><c:ptCount val=")"
-           + count + "\"/>" + categories + R"(</c:strCache></c:strRef></c:cat>
-<c:val><c:numRef><c:f>Sheet1!$B$2:$B$)" + QByteArray::number(values.size() + 1) + R"(</c:f><c:numCache><c:formatCode>General</c:formatCode><c:ptCount val=")"
-           + count + "\"/>" + points + R"(</c:numCache></c:numRef></c:val></c:ser>
+<c:cat><c:strRef><c:f>Sheet1!$A$2:$A$)"
+           + QByteArray::number(values.size() + 1) + R"(</c:f><c:strCache><c:ptCount val=")" + count + "\"/>"
+           + categories + R"(</c:strCache></c:strRef></c:cat>
+<c:val><c:numRef><c:f>Sheet1!$B$2:$B$)"
+           + QByteArray::number(values.size() + 1)
+           + R"(</c:f><c:numCache><c:formatCode>General</c:formatCode><c:ptCount val=")" + count + "\"/>" + points
+           + R"(</c:numCache></c:numRef></c:val></c:ser>
 <c:axId val="1"/><c:axId val="2"/></c:barChart>
 <c:catAx><c:axId val="1"/><c:scaling><c:orientation val="minMax"/></c:scaling><c:axPos val="b"/><c:crossAx val="2"/></c:catAx>
 <c:valAx><c:axId val="2"/><c:scaling><c:orientation val="minMax"/></c:scaling><c:axPos val="l"/><c:majorGridlines/><c:crossAx val="1"/></c:valAx>
@@ -84,41 +87,51 @@ QList<std::pair<QString, QByteArray>> minimalWorkbook(const QByteArray& chartXml
         const QByteArray n = QByteArray::number(i);
         overrides += R"(<Override PartName="/xl/charts/chart)" + n
                      + R"(.xml" ContentType="application/vnd.openxmlformats-officedocument.drawingml.chart+xml"/>)";
-        drawingRels += R"(<Relationship Id="rId)" + n
-                       + R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart" Target="../charts/chart)"
-                       + n + R"(.xml"/>)";
+        drawingRels +=
+            R"(<Relationship Id="rId)" + n
+            + R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart" Target="../charts/chart)"
+            + n + R"(.xml"/>)";
         // Each chart 8 columns (512 px) by 15 rows (300 px), stacked down the sheet.
         const QByteArray fromRow = QByteArray::number((i - 1) * 16);
         const QByteArray toRow = QByteArray::number((i - 1) * 16 + 15);
-        anchors += R"(<xdr:twoCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>)" + fromRow
-                   + R"(</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:to><xdr:col>8</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>)"
-                   + toRow + R"(</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to>
-<xdr:graphicFrame macro=""><xdr:nvGraphicFramePr><xdr:cNvPr id=")" + QByteArray::number(i + 1) + R"(" name="Chart )" + n
-                   + R"("/><xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr><xdr:xfrm><a:off x="0" y="0"/><a:ext cx="0" cy="0"/></xdr:xfrm>
-<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart r:id="rId)" + n
-                   + R"("/></a:graphicData></a:graphic></xdr:graphicFrame><xdr:clientData/></xdr:twoCellAnchor>)";
+        anchors +=
+            R"(<xdr:twoCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>)" + fromRow
+            + R"(</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:to><xdr:col>8</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>)"
+            + toRow + R"(</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to>
+<xdr:graphicFrame macro=""><xdr:nvGraphicFramePr><xdr:cNvPr id=")"
+            + QByteArray::number(i + 1) + R"(" name="Chart )" + n
+            + R"("/><xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr><xdr:xfrm><a:off x="0" y="0"/><a:ext cx="0" cy="0"/></xdr:xfrm>
+<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart r:id="rId)"
+            + n + R"("/></a:graphicData></a:graphic></xdr:graphicFrame><xdr:clientData/></xdr:twoCellAnchor>)";
         parts.append({u"xl/charts/chart%1.xml"_s.arg(i), chartXml});
     }
     parts.prepend({u"xl/drawings/drawing1.xml"_s,
                    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
                        + anchors + "</xdr:wsDr>"});
-    parts.prepend({u"xl/drawings/_rels/drawing1.xml.rels"_s,
-                   R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-                       + drawingRels + "</Relationships>"});
-    parts.prepend({u"xl/worksheets/_rels/sheet1.xml.rels"_s,
-                   R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing" Target="../drawings/drawing1.xml"/></Relationships>)"});
-    parts.prepend({u"xl/worksheets/sheet1.xml"_s,
-                   R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheetFormatPr defaultRowHeight="15"/><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>x</t></is></c></row></sheetData><drawing r:id="rId1"/></worksheet>)"});
-    parts.prepend({u"xl/_rels/workbook.xml.rels"_s,
-                   R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"});
-    parts.prepend({u"xl/workbook.xml"_s,
-                   R"(<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>)"});
-    parts.prepend({u"_rels/.rels"_s,
-                   R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"});
-    parts.prepend({u"[Content_Types].xml"_s,
-                   R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
-                       + overrides + "</Types>"});
+    parts.prepend(
+        {u"xl/drawings/_rels/drawing1.xml.rels"_s,
+         R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+             + drawingRels + "</Relationships>"});
+    parts.prepend(
+        {u"xl/worksheets/_rels/sheet1.xml.rels"_s,
+         R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing" Target="../drawings/drawing1.xml"/></Relationships>)"});
+    parts.prepend(
+        {u"xl/worksheets/sheet1.xml"_s,
+         R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheetFormatPr defaultRowHeight="15"/><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>x</t></is></c></row></sheetData><drawing r:id="rId1"/></worksheet>)"});
+    parts.prepend(
+        {u"xl/_rels/workbook.xml.rels"_s,
+         R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"});
+    parts.prepend(
+        {u"xl/workbook.xml"_s,
+         R"(<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>)"});
+    parts.prepend(
+        {u"_rels/.rels"_s,
+         R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"});
+    parts.prepend(
+        {u"[Content_Types].xml"_s,
+         R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+             + overrides + "</Types>"});
     return parts;
 }
 

@@ -60,11 +60,13 @@ struct ValidationCase
     QString expectedMessage;
 };
 
-void PrintTo(const ValidationCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ValidationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Validation : public BatchRun, public ::testing::WithParamInterface<ValidationCase>
-{
-};
+{};
 
 TEST_P(Validation, ChecksTheListFirstThenTheFolder)
 {

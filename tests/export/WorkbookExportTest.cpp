@@ -76,9 +76,9 @@ TEST_F(WorkbookExport, CallsTheHostInTheDesignedOrderAndQuitsIt)
     host().workbooks.insert(Book, {{0, 2}, 1});
     exportWorkbook();
 
-    EXPECT_EQ(host().calls, (strings({"create", "open", "worksheetCount", "chartObjectCount(1)",
-                                         "chartObjectCount(2)", "exportChartObject(2,1)", "exportChartObject(2,2)",
-                                         "chartSheetCount", "exportChartSheet(1)", "displayAlerts(false)", "quit"})));
+    EXPECT_EQ(host().calls, (strings({"create", "open", "worksheetCount", "chartObjectCount(1)", "chartObjectCount(2)",
+                                      "exportChartObject(2,1)", "exportChartObject(2,2)", "chartSheetCount",
+                                      "exportChartSheet(1)", "displayAlerts(false)", "quit"})));
     EXPECT_EQ(host().exports, (strings({"/out/Book 2-1.jpg|JPEG", "/out/Book 2-2.jpg|JPEG", "/r/Book 1-0.jpg|JPEG"})));
     EXPECT_TRUE(platform.runtime.messages.isEmpty());
     EXPECT_EQ(host().liveInstances, 0);
@@ -104,8 +104,7 @@ struct ImageNameCase
 };
 
 class ImageNames : public ::testing::TestWithParam<ImageNameCase>
-{
-};
+{};
 
 TEST_P(ImageNames, EmbeddedChartGoesToTheOutputFolder)
 {
@@ -201,7 +200,7 @@ TEST_F(WorkbookExport, FailingExportIsReportedAndTheNextChartFollows)
     EXPECT_TRUE(platform.runtime.messages[0].text.startsWith(QStringLiteral("Disk full.\r\n")));
     EXPECT_EQ(host().calls.filter(QStringLiteral("export")),
               (strings({"exportChartObject(1,1)", "exportChartObject(1,2)", "exportChartObject(1,3)",
-                           "exportChartSheet(1)", "exportChartSheet(2)"})));
+                        "exportChartSheet(1)", "exportChartSheet(2)"})));
 }
 
 TEST_F(WorkbookExport, FailingChartCountSkipsThatWorksheetOnly)
@@ -228,9 +227,9 @@ TEST_F(WorkbookExport, FailingQuitStillEndsTheInstance)
 TEST_F(WorkbookExport, ChartDrawnWithPartsMissingIsWrittenAndReported)
 {
     host().workbooks.insert(Book, {{2}, 0});
-    host().issues.insert(QStringLiteral("exportChartObject(1,1)"),
-                         {QStringLiteral("The trendline of series 1 is not drawn."),
-                          QStringLiteral("The data table is not drawn.")});
+    host().issues.insert(
+        QStringLiteral("exportChartObject(1,1)"),
+        {QStringLiteral("The trendline of series 1 is not drawn."), QStringLiteral("The data table is not drawn.")});
     exportWorkbook();
 
     EXPECT_EQ(exportedFiles(), (strings({"/out/Book 1-1.jpg", "/out/Book 1-2.jpg"})));
@@ -307,7 +306,8 @@ TEST_F(WorkbookExport, WorkbookThatCannotBeOpenedFailsAsAWhole)
 
     EXPECT_TRUE(result.images.isEmpty());
     ASSERT_EQ(result.failures.size(), 3);
-    EXPECT_EQ(result.failures[0], (ExportFailure{QStringLiteral("/r/Missing.xlsx could not be opened."), ChartId(), 102}));
+    EXPECT_EQ(result.failures[0],
+              (ExportFailure{QStringLiteral("/r/Missing.xlsx could not be opened."), ChartId(), 102}));
     for (const ExportFailure& failure : std::as_const(result.failures))
         EXPECT_EQ(failure.chart, ChartId());
 }

@@ -29,7 +29,10 @@ struct HostKind
     std::function<std::unique_ptr<platform::SpreadsheetHostFactory>()> factory;
 };
 
-void PrintTo(const HostKind& kind, std::ostream* os) { *os << kind.name; }
+void PrintTo(const HostKind& kind, std::ostream* os)
+{
+    *os << kind.name;
+}
 
 std::unique_ptr<platform::SpreadsheetHostFactory> processHosts()
 {

@@ -41,9 +41,9 @@ TEST(HostProtocol, IssuesKeepTheirSeverityAndChart)
 
 TEST(HostProtocol, IssuesAreWrittenWithTheNumbersThatNameTheirChart)
 {
-    const QJsonArray encoded = host::protocol::encodeIssues(
-        {{ChartIssue::Severity::Warning, ChartId::onWorksheet(2, 1), u"a"_s},
-         {ChartIssue::Severity::Info, ChartId::ofChartSheet(4), u"b"_s}});
+    const QJsonArray encoded =
+        host::protocol::encodeIssues({{ChartIssue::Severity::Warning, ChartId::onWorksheet(2, 1), u"a"_s},
+                                      {ChartIssue::Severity::Info, ChartId::ofChartSheet(4), u"b"_s}});
     EXPECT_EQ(QJsonDocument(encoded).toJson(QJsonDocument::Compact),
               QByteArray(R"([{"chartObject":1,"severity":"warning","text":"a","worksheet":2},)"
                          R"({"chartSheet":4,"severity":"info","text":"b"}])"));
@@ -55,16 +55,17 @@ struct BadIssues
     const char* json; ///< the reply's "issues" value
 };
 
-void PrintTo(const BadIssues& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadIssues& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class UnreadableIssues : public ::testing::TestWithParam<BadIssues>
-{
-};
+{};
 
 TEST_P(UnreadableIssues, AreRefused)
 {
-    const QJsonObject reply =
-        QJsonDocument::fromJson(QByteArray(R"({"issues":)") + GetParam().json + '}').object();
+    const QJsonObject reply = QJsonDocument::fromJson(QByteArray(R"({"issues":)") + GetParam().json + '}').object();
     ASSERT_TRUE(reply.contains(u"issues"_s));
     platform::ChartIssues issues;
     QString error;

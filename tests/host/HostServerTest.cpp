@@ -1,6 +1,6 @@
 // The host's side of the line protocol, line in, line out, over a scripted instance.
-#include "host/HostProtocol.h"
 #include "host/HostServer.h"
+#include "host/HostProtocol.h"
 
 #include "support/FakePlatform.h"
 #include "support/QtPrinters.h"

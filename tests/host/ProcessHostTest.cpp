@@ -97,8 +97,9 @@ TEST_F(ProcessHost, HostThatStopsAnsweringIsEndedAfterTheTimeLimit)
 TEST_F(ProcessHost, AnswerThatIsNotJsonEndsTheHost)
 {
     host::ProcessApplication& app = start();
-    EXPECT_TRUE(failureOf([&] { app.call(host::protocol::Call::TestGarbage); })
-                    .startsWith(u"The chart host gave an answer that could not be understood"_s));
+    EXPECT_TRUE(failureOf([&] {
+                    app.call(host::protocol::Call::TestGarbage);
+                }).startsWith(u"The chart host gave an answer that could not be understood"_s));
     EXPECT_TRUE(endsSoon(pid));
 }
 
@@ -118,8 +119,9 @@ TEST_F(ProcessHost, MissingProgramCannotBeStarted)
     host::ProcessHostOptions options = testOptions();
     options.program = empty.file(u"plotvane-host"_s);
     host::ProcessHostFactory factory(options);
-    EXPECT_TRUE(failureOf([&] { factory.createInstance(); })
-                    .startsWith(u"The chart host "_s + options.program + u" could not be started: "_s));
+    EXPECT_TRUE(failureOf([&] {
+                    factory.createInstance();
+                }).startsWith(u"The chart host "_s + options.program + u" could not be started: "_s));
 }
 
 TEST_F(ProcessHost, ProgramThatIsNoHostCannotBeStarted)

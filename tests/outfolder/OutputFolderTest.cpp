@@ -57,7 +57,7 @@ TEST_F(OutputFolder, CancelChangesNothing)
 {
     window.outputFolder = u"/kept/"_s;
     platform.settings.setValue(u"LastFolderDot"_s, u"/kept"_s);
-    press(); // no pick: cancelled
+    press();                                                      // no pick: cancelled
     platform.folderBrowser.picks.push_back(u"relative/choice"_s); // no absolute path: as cancelled
     press();
     EXPECT_EQ(window.outputFolder, u"/kept/"_s);
@@ -112,8 +112,9 @@ protected:
 
 TEST_F(OutputFolderAcrossRuns, RemembersTheChosenFolder)
 {
-    platform::Services firstRun{platform.runtime, *store, platform.fileSystem, platform.shell, platform.fileDialog,
-                                platform.folderBrowser, platform.skin};
+    platform::Services firstRun{
+        platform.runtime,       *store,       platform.fileSystem, platform.shell, platform.fileDialog,
+        platform.folderBrowser, platform.skin};
     platform.folderBrowser.picks.push_back(u"/data/Ünïcødé – €"_s);
     outfolder::BrowseOutputFolder(firstRun, window);
 
@@ -121,8 +122,8 @@ TEST_F(OutputFolderAcrossRuns, RemembersTheChosenFolder)
     EXPECT_EQ(nextRun.get(u"Text1"_s, u"desktop"_s), u"/data/Ünïcødé – €/"_s);
     test::FakeMainWindow nextWindow;
     test::FakeFolderBrowser nextBrowser;
-    platform::Services second{platform.runtime, nextRun, platform.fileSystem, platform.shell, platform.fileDialog,
-                              nextBrowser, platform.skin};
+    platform::Services second{platform.runtime,    nextRun,     platform.fileSystem, platform.shell,
+                              platform.fileDialog, nextBrowser, platform.skin};
     outfolder::BrowseOutputFolder(second, nextWindow);
     ASSERT_EQ(nextBrowser.calls.size(), 1);
     EXPECT_EQ(nextBrowser.calls.front().start, u"/data/Ünïcødé – €"_s);

@@ -112,7 +112,8 @@ TEST(ErrorReport, FalseConditionSkipsTheAction)
     FakeRuntime runtime;
     ErrorTrap trap(runtime, LoadTag);
     bool actionRan = false;
-    trap.stepIf(104, [] { return false; }, 106, [&] { actionRan = true; });
+    trap.stepIf(
+        104, [] { return false; }, 106, [&] { actionRan = true; });
     EXPECT_FALSE(actionRan);
     EXPECT_TRUE(runtime.messages.isEmpty());
 }

@@ -1,7 +1,7 @@
 // The local file system: wildcard matching as the desktop's directory listing does it, the
 // derived attribute values, listings and folder objects on real temporary trees.
-#include "platform/Error.h"
 #include "platform/FileSystem.h"
+#include "platform/Error.h"
 
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
@@ -32,8 +32,7 @@ void PrintTo(const WildcardCase& c, std::ostream* os)
 }
 
 class WildcardMatch : public ::testing::TestWithParam<WildcardCase>
-{
-};
+{};
 
 TEST_P(WildcardMatch, MatchesAsTheDirectoryListing)
 {
@@ -41,32 +40,23 @@ TEST_P(WildcardMatch, MatchesAsTheDirectoryListing)
               GetParam().matches);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WildcardMatch,
-    ::testing::Values(
-        WildcardCase{u"*.*", u"README", true}, // also names without a dot
-        WildcardCase{u"*.*", u"a.b.c", true},
-        WildcardCase{u"*.*", u".hidden", true},
-        WildcardCase{u"*", u"anything at all", true},
-        WildcardCase{u"*.xl*", u"Book.XLSX", true}, // letter case ignored
-        WildcardCase{u"*.xl*", u"book.xls", true},
-        WildcardCase{u"*.xl*", u"~$Book.xlsx", true},
-        WildcardCase{u"*.xl*", u".hidden.xlsm", true},
-        WildcardCase{u"*.xl*", u"Q1.Sales.xlsx", true},
-        WildcardCase{u"*.XL*", u"b.xltm", true},
-        WildcardCase{u"*.xl*", u"Book.docx", false},
-        WildcardCase{u"*.xl*", u"xlsx", false},
-        WildcardCase{u"*.xl*", u"Book.xlsx.bak", true}, // "*" after "xl" takes the rest
-        WildcardCase{u"*.txt", u"a.TXT", true},
-        WildcardCase{u"*.txt", u"a.txt.bak", false},
-        WildcardCase{u"*.txt", u"atxt", false},
-        WildcardCase{u"*.t?t", u"a.tnt", true},
-        WildcardCase{u"*.t?t", u"a.tt", false},
-        WildcardCase{u"Book.*", u"Book", true},
-        WildcardCase{u"*.", u"README", true}, // a trailing dot asks for names without extension
-        WildcardCase{u"*.", u"a.b", false},
-        WildcardCase{u"*.ÉTÉ", u"x.été", true},
-        WildcardCase{u"*.日本", u"a.日本", true},
-        WildcardCase{u"*.日本", u"a.日", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, WildcardMatch,
+    ::testing::Values(WildcardCase{u"*.*", u"README", true}, // also names without a dot
+                      WildcardCase{u"*.*", u"a.b.c", true}, WildcardCase{u"*.*", u".hidden", true},
+                      WildcardCase{u"*", u"anything at all", true},
+                      WildcardCase{u"*.xl*", u"Book.XLSX", true}, // letter case ignored
+                      WildcardCase{u"*.xl*", u"book.xls", true}, WildcardCase{u"*.xl*", u"~$Book.xlsx", true},
+                      WildcardCase{u"*.xl*", u".hidden.xlsm", true}, WildcardCase{u"*.xl*", u"Q1.Sales.xlsx", true},
+                      WildcardCase{u"*.XL*", u"b.xltm", true}, WildcardCase{u"*.xl*", u"Book.docx", false},
+                      WildcardCase{u"*.xl*", u"xlsx", false},
+                      WildcardCase{u"*.xl*", u"Book.xlsx.bak", true}, // "*" after "xl" takes the rest
+                      WildcardCase{u"*.txt", u"a.TXT", true}, WildcardCase{u"*.txt", u"a.txt.bak", false},
+                      WildcardCase{u"*.txt", u"atxt", false}, WildcardCase{u"*.t?t", u"a.tnt", true},
+                      WildcardCase{u"*.t?t", u"a.tt", false}, WildcardCase{u"Book.*", u"Book", true},
+                      WildcardCase{u"*.", u"README", true}, // a trailing dot asks for names without extension
+                      WildcardCase{u"*.", u"a.b", false}, WildcardCase{u"*.ÉTÉ", u"x.été", true},
+                      WildcardCase{u"*.日本", u"a.日本", true}, WildcardCase{u"*.日本", u"a.日", false}));
 
 class LocalFiles : public ::testing::Test
 {
@@ -113,7 +103,7 @@ TEST_F(LocalFiles, PseudoFileSystemsCarryHiddenAndSystem)
 {
     if (!QFile::exists(u"/proc/self"_s))
         GTEST_SKIP() << "no /proc here";
-    EXPECT_EQ(fs.attributes(u"/proc"_s), 22); // exactly, for root and ordinary users alike
+    EXPECT_EQ(fs.attributes(u"/proc"_s), 22);   // exactly, for root and ordinary users alike
     EXPECT_EQ(fs.attributes(u"//proc/"_s), 22); // as a scan from "/" builds it
     EXPECT_TRUE(fs.folder(u"//"_s).isRoot);
     EXPECT_FALSE(fs.folder(tree.path()).isRoot);
@@ -199,8 +189,8 @@ TEST_F(LocalFiles, FolderWithFilesListsInOneReadingWhatFolderAndListFilesDo)
     ASSERT_TRUE(info.filesListed);
     EXPECT_EQ(info.subFolderNames, plain.subFolderNames);
     EXPECT_EQ(info.attributes, plain.attributes);
-    EXPECT_EQ(described(info.files), (QStringList{u".hidden 34"_s, u"b.xlsx 32"_s, u"file-link 1056"_s,
-                                                  u"~$b.xlsx 32"_s}));
+    EXPECT_EQ(described(info.files),
+              (QStringList{u".hidden 34"_s, u"b.xlsx 32"_s, u"file-link 1056"_s, u"~$b.xlsx 32"_s}));
     EXPECT_EQ(described(info.files), described(fs.listFiles(tree.path() + u"/*.*"_s, Attribute::Hidden)));
     // File systems that cannot list both in one reading give the folder alone.
     EXPECT_FALSE(fs.FileSystem::folderWithFiles(tree.path()).filesListed);

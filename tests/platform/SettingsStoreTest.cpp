@@ -1,5 +1,5 @@
-#include "platform/Error.h"
 #include "platform/SettingsStore.h"
+#include "platform/Error.h"
 
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"

@@ -92,8 +92,7 @@ struct RoundTripCase
 };
 
 class ScrambleRoundTripTest : public TextScramblerTest, public ::testing::WithParamInterface<RoundTripCase>
-{
-};
+{};
 
 QString allCodes()
 {
@@ -127,21 +126,20 @@ TEST_P(ScrambleRoundTripTest, AnyTextComesBackUnchanged)
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ScrambleRoundTripTest,
-    ::testing::Values(
-        RoundTripCase{"Empty", QString()},
-        RoundTripCase{"AsciiRecord", u"/opt/plotvane/Samples/a.xlsx|/opt/plotvane/Samples/b.xls"_s},
-        RoundTripCase{"LatinAccents", u"/home/zoë/Données/Été 2024/Übersicht.xlsx"_s},
-        RoundTripCase{"Windows1252Specials", u"/data/€ ‰ – — “quoted” ‘x’ Œuvre Ÿ ƒ ™ • … † ‡ ˆ ˜ š Ž.xlsx"_s},
-        RoundTripCase{"UndefinedCodesAsControls", u"/data/\u0081\u008D\u008F\u0090\u009D.xlsx"_s},
-        RoundTripCase{"OtherControls", u"/data/\u0080\u0085\u009F\t\r\n\u007F.xlsx"_s},
-        RoundTripCase{"Greek", u"/home/Ελένη/Πωλήσεις.xlsx"_s},
-        RoundTripCase{"Cyrillic", u"/home/Ирина/Отчёт за квартал.xlsx"_s},
-        RoundTripCase{"Chinese", u"/数据/图表 2024/销售.xlsx"_s},
-        RoundTripCase{"Emoji", u"/home/me/📊 Charts/🌡️ temps.xlsx"_s},
-        RoundTripCase{"LoneSurrogate", u"/data/"_s + QChar(char16_t(0xD800)) + u"x.xlsx"_s},
-        RoundTripCase{"Nul", u"/a"_s + QChar(char16_t(0)) + u"b"_s},
-        RoundTripCase{"EveryCode", allCodes()},
-        RoundTripCase{"LongerThan32767", longPath()}),
+    ::testing::Values(RoundTripCase{"Empty", QString()},
+                      RoundTripCase{"AsciiRecord", u"/opt/plotvane/Samples/a.xlsx|/opt/plotvane/Samples/b.xls"_s},
+                      RoundTripCase{"LatinAccents", u"/home/zoë/Données/Été 2024/Übersicht.xlsx"_s},
+                      RoundTripCase{"Windows1252Specials",
+                                    u"/data/€ ‰ – — “quoted” ‘x’ Œuvre Ÿ ƒ ™ • … † ‡ ˆ ˜ š Ž.xlsx"_s},
+                      RoundTripCase{"UndefinedCodesAsControls", u"/data/\u0081\u008D\u008F\u0090\u009D.xlsx"_s},
+                      RoundTripCase{"OtherControls", u"/data/\u0080\u0085\u009F\t\r\n\u007F.xlsx"_s},
+                      RoundTripCase{"Greek", u"/home/Ελένη/Πωλήσεις.xlsx"_s},
+                      RoundTripCase{"Cyrillic", u"/home/Ирина/Отчёт за квартал.xlsx"_s},
+                      RoundTripCase{"Chinese", u"/数据/图表 2024/销售.xlsx"_s},
+                      RoundTripCase{"Emoji", u"/home/me/📊 Charts/🌡️ temps.xlsx"_s},
+                      RoundTripCase{"LoneSurrogate", u"/data/"_s + QChar(char16_t(0xD800)) + u"x.xlsx"_s},
+                      RoundTripCase{"Nul", u"/a"_s + QChar(char16_t(0)) + u"b"_s},
+                      RoundTripCase{"EveryCode", allCodes()}, RoundTripCase{"LongerThan32767", longPath()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScrambledSettings, SurviveTheSettingsFile)

@@ -212,8 +212,7 @@ public:
     FakeHostWorkbook(FakeSpreadsheetHost& host, FakeSpreadsheetHost::Workbook model)
         : m_host(host)
         , m_model(std::move(model))
-    {
-    }
+    {}
 
     int worksheetCount() override
     {

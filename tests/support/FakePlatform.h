@@ -82,8 +82,7 @@ public:
 
     QString read(const QString& application, const QString& section, const QString& key,
                  const QString& defaultValue) override;
-    void write(const QString& application, const QString& section, const QString& key,
-               const QString& value) override;
+    void write(const QString& application, const QString& section, const QString& key, const QString& value) override;
 
     /// The value under Tarnhollow/Plotvane/key, if any.
     std::optional<QString> value(const QString& key) const;
@@ -104,7 +103,10 @@ class FakeFolderBrowser : public platform::FolderBrowser
 {
 public:
     std::deque<QString> picks; ///< chosen folders in order; empty text or none left: cancel
-    struct Call { QString prompt, start; };
+    struct Call
+    {
+        QString prompt, start;
+    };
     QList<Call> calls;
 
     QString browseForFolder(const QString& prompt, const QString& start) override;
@@ -142,7 +144,11 @@ public:
     double current = 0;
     QString shownText = QStringLiteral("Progress Bar");
 
-    void setValue(double value) override { current = value; values.append(value); }
+    void setValue(double value) override
+    {
+        current = value;
+        values.append(value);
+    }
     double value() const override { return current; }
     void setText(const QString& text) override { shownText = text; }
     QString text() const override { return shownText; }
@@ -167,7 +173,11 @@ public:
     void add(const QString& text) override { items.append(text); }
     void addMany(const QStringList& texts) override { items.append(texts); }
     void remove(int index) override;
-    void clear() override { items.clear(); selected = 0; }
+    void clear() override
+    {
+        items.clear();
+        selected = 0;
+    }
     int selectedIndex() const override { return selected; }
     void setSelected(int index) override { selected = index; }
     int hitTest(const QPoint& position) const override;
@@ -236,7 +246,7 @@ public:
 
     bool running = false; ///< whether runningInstance() finds one
     QString runningName = platform::SpreadsheetHostName;
-    int liveInstances = 0; ///< instances created and not yet dropped
+    int liveInstances = 0;                      ///< instances created and not yet dropped
     std::function<void(const QString&)> onCall; ///< runs at each call, with its key
 
     std::unique_ptr<platform::SpreadsheetApplication> createInstance() override;

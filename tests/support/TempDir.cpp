@@ -8,8 +8,7 @@ namespace plotvane::test {
 
 TempDir::TempDir()
     : m_dir(QDir::tempPath() + QStringLiteral("/plotvane-test-XXXXXX"))
-{
-}
+{}
 
 QString TempDir::file(const QString& relative) const
 {

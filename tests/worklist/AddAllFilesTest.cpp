@@ -36,8 +36,8 @@ protected:
         // A tree with workbooks at two levels, the files the command must skip and folder names
         // the scan leaves out.
         tree.write(u"Book.xlsx"_s);
-        tree.write(u"~$Book.xlsx"_s);   // owner file of an open workbook
-        tree.write(u".hidden.xlsx"_s);  // attribute value 34
+        tree.write(u"~$Book.xlsx"_s);  // owner file of an open workbook
+        tree.write(u".hidden.xlsx"_s); // attribute value 34
         tree.write(u"notes.txt"_s);
         tree.write(u"Report.XLSM"_s);
         tree.write(u"sub/Inner.xls"_s);
@@ -66,8 +66,9 @@ protected:
     test::FakePlatform platform;
     PromptRecordingRuntime runtime;
     test::ScriptedFileSystem fileSystem;
-    platform::Services services{runtime, platform.settings, fileSystem, platform.shell,
-                                platform.fileDialog, platform.folderBrowser, platform.skin};
+    platform::Services services{runtime,        platform.settings,   fileSystem,
+                                platform.shell, platform.fileDialog, platform.folderBrowser,
+                                platform.skin};
     test::FakeMainWindow window;
 };
 
@@ -85,9 +86,9 @@ TEST_F(AddAllFiles, ListsTheTreesWorkbooksBreadthFirst)
     EXPECT_EQ(platform.folderBrowser.calls.front().prompt, u"Please select folder:"_s);
     EXPECT_EQ(platform.folderBrowser.calls.front().start, QString());
 
-    EXPECT_EQ(listed(), (QStringList{u"~/Book.xlsx"_s, u"~/Report.XLSM"_s, u"~/.config/Dot.xlsx"_s,
-                                     u"~/Café Ñandú/Señor.xlsx"_s, u"~/sub/Inner.xls"_s, u"~/sub/Ünïcødé – €.xlsx"_s,
-                                     u"~/sub/deeper/Deep.xlsx"_s}));
+    EXPECT_EQ(listed(),
+              (QStringList{u"~/Book.xlsx"_s, u"~/Report.XLSM"_s, u"~/.config/Dot.xlsx"_s, u"~/Café Ñandú/Señor.xlsx"_s,
+                           u"~/sub/Inner.xls"_s, u"~/sub/Ünïcødé – €.xlsx"_s, u"~/sub/deeper/Deep.xlsx"_s}));
     EXPECT_EQ(platform.settings.value(u"Extension"_s), u"xl*"_s);
     EXPECT_EQ(platform.settings.value(u"LastFolder"_s), tree.path());
     EXPECT_EQ(window.pointerHistory, (QList<int>{11, 0}));

@@ -57,8 +57,8 @@ TEST_F(AddFiles, MultiplePickIsJoinedAndTidiedInDialogOrder)
     window.list.add(u"/data/b.xlsx"_s);
     platform.fileDialog.picks.push_back({u"/data/b.xlsx"_s, u"/data/a – €.xlsx"_s, u"/data/日本.xlsm"_s});
     click();
-    EXPECT_EQ(window.list.items, (QStringList{u"/data/b.xlsx"_s, u"/data/b.xlsx"_s, u"/data/a – €.xlsx"_s,
-                                              u"/data/日本.xlsm"_s}));
+    EXPECT_EQ(window.list.items,
+              (QStringList{u"/data/b.xlsx"_s, u"/data/b.xlsx"_s, u"/data/a – €.xlsx"_s, u"/data/日本.xlsm"_s}));
 }
 
 TEST_F(AddFiles, MultiplePickInTheRootGetsSingleSeparators)
@@ -117,8 +117,8 @@ public:
 TEST_F(AddFiles, OtherFailuresAreReportedWithTheTag)
 {
     FailingDialog dialog;
-    platform::Services failing{platform.runtime, platform.settings, platform.fileSystem, platform.shell, dialog,
-                               platform.folderBrowser, platform.skin};
+    platform::Services failing{platform.runtime, platform.settings,      platform.fileSystem, platform.shell,
+                               dialog,           platform.folderBrowser, platform.skin};
     worklist::AddFilesByDialog(failing, window);
     ASSERT_EQ(platform.runtime.messages.size(), 1);
     EXPECT_TRUE(platform.runtime.messages.front().text.startsWith(

@@ -38,8 +38,8 @@ protected:
 
 TEST_F(AddingWindow, AddAllListsTheTreeBreadthFirst)
 {
-    for (const char16_t* f : {u"b/deep/er/Last.xlsx", u"b/Second.xlsx", u"a/First – €.xlsx", u"Top.xlsx",
-                              u"~$Top.xlsx", u"a/x/Third.XLSM", u"Costs €/Never.xlsx", u"a/.~lock.Top.xlsx#"})
+    for (const char16_t* f : {u"b/deep/er/Last.xlsx", u"b/Second.xlsx", u"a/First – €.xlsx", u"Top.xlsx", u"~$Top.xlsx",
+                              u"a/x/Third.XLSM", u"Costs €/Never.xlsx", u"a/.~lock.Top.xlsx#"})
         tree.write(QString::fromUtf16(f));
     form.show();
     platform.runtime.inputAnswers.push_back(u"xl*"_s);

@@ -56,8 +56,8 @@ protected:
         QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton,
                               Qt::NoModifier);
         QApplication::sendEvent(viewport(), &enter);
-        QDragMoveEvent move(at + QPoint(5, 5), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data,
-                            Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent move(at + QPoint(5, 5), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton,
+                            Qt::NoModifier);
         QApplication::sendEvent(viewport(), &move);
         QDropEvent drop(QPointF(at + QPoint(5, 5)), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data,
                         Qt::LeftButton, Qt::NoModifier);
@@ -185,7 +185,7 @@ TEST(DropFilesFailure, AFailingFileIsReportedAndTheRestOfTheDropIsAdded)
     test::FakePlatform platform;
     FailingAttributes fileSystem;
     fileSystem.failing = tree.file(u"A/1.xlsx"_s);
-    platform::Services services{platform.runtime, platform.settings, fileSystem, platform.shell,
+    platform::Services services{platform.runtime,    platform.settings,      fileSystem,   platform.shell,
                                 platform.fileDialog, platform.folderBrowser, platform.skin};
     test::FakeMainWindow window;
 

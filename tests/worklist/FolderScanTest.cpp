@@ -2,8 +2,8 @@
 // the listing of one folder's files.
 #include "worklist/FolderScan.h"
 
-#include "platform/Error.h"
 #include "ScriptedFileSystem.h"
+#include "platform/Error.h"
 #include "support/FakePlatform.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
@@ -30,7 +30,7 @@ protected:
     QStringList scan(const QString& start, bool recurse = true)
     {
         FolderList folders{start};
-        platform::Services services{platform.runtime, platform.settings, fileSystem, platform.shell,
+        platform::Services services{platform.runtime,    platform.settings,      fileSystem,   platform.shell,
                                     platform.fileDialog, platform.folderBrowser, platform.skin};
         GetSubDirectories2016(services, folders, recurse);
         QStringList relative;
@@ -56,8 +56,8 @@ TEST_F(FolderScan, ListsLevelByLevelNeverAParentAfterItsChild)
 {
     for (const char* d : {"b/z/deep", "a/y", "a/x", "c"})
         tree.mkdir(QString::fromLatin1(d));
-    EXPECT_EQ(scan(root()), (QStringList{u""_s, u"a/"_s, u"b/"_s, u"c/"_s, u"a/x/"_s, u"a/y/"_s, u"b/z/"_s,
-                                         u"b/z/deep/"_s}));
+    EXPECT_EQ(scan(root()),
+              (QStringList{u""_s, u"a/"_s, u"b/"_s, u"c/"_s, u"a/x/"_s, u"a/y/"_s, u"b/z/"_s, u"b/z/deep/"_s}));
     EXPECT_EQ(scan(root(), false), (QStringList{u""_s, u"a/"_s, u"b/"_s, u"c/"_s}));
 }
 
@@ -80,18 +80,20 @@ TEST_F(FolderScan, DescendsIntoDotFoldersAndKeepsThem)
 
 TEST_F(FolderScan, SkipsAwkwardNamesWithEverythingBelowThem)
 {
-    for (const char16_t* d : {u"Q1 – Q2/below", u"Costs €/below", u"日本/below", u"why?/below", u"Café Ñandú/below",
-                              u"Ärger/below"})
+    for (const char16_t* d :
+         {u"Q1 – Q2/below", u"Costs €/below", u"日本/below", u"why?/below", u"Café Ñandú/below", u"Ärger/below"})
         tree.mkdir(QString::fromUtf16(d));
-    EXPECT_EQ(scan(root()), (QStringList{u""_s, u"Café Ñandú/"_s, u"Ärger/"_s, u"Café Ñandú/below/"_s,
-                                         u"Ärger/below/"_s}));
+    EXPECT_EQ(scan(root()),
+              (QStringList{u""_s, u"Café Ñandú/"_s, u"Ärger/"_s, u"Café Ñandú/below/"_s, u"Ärger/below/"_s}));
 }
 
 TEST_F(FolderScan, SymbolicLinkLoopsEndAndEachRealFolderComesOnce)
 {
     tree.mkdir(QStringLiteral("a/b"));
     tree.mkdir(QStringLiteral("c"));
-    ASSERT_EQ(::symlink(QFile::encodeName(tree.path()).constData(), QFile::encodeName(tree.file(u"a/b/up"_s)).constData()), 0);
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(tree.path()).constData(), QFile::encodeName(tree.file(u"a/b/up"_s)).constData()),
+        0);
     ASSERT_EQ(::symlink("../a", QFile::encodeName(tree.file(u"c/toA"_s)).constData()), 0);
     ASSERT_EQ(::symlink("c", QFile::encodeName(tree.file(u"d-link"_s)).constData()), 0);
     ASSERT_EQ(::symlink("missing", QFile::encodeName(tree.file(u"dangling"_s)).constData()), 0);
@@ -157,7 +159,7 @@ TEST_F(FolderScan, RootIsEnteredAndPseudoFileSystemsAreNot)
     // and /proc (a pseudo file system) is left out.
     fileSystem.attributeOverrides[u"//"_s] = 22;
     FolderList folders{u"//"_s};
-    platform::Services services{platform.runtime, platform.settings, fileSystem, platform.shell,
+    platform::Services services{platform.runtime,    platform.settings,      fileSystem,   platform.shell,
                                 platform.fileDialog, platform.folderBrowser, platform.skin};
     GetSubDirectories2016(services, folders, false);
     EXPECT_GT(folders.size(), 1);

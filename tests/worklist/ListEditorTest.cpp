@@ -124,8 +124,7 @@ struct ScrollCase
 };
 
 class ReorderScrollTest : public ListEditorTest, public ::testing::WithParamInterface<ScrollCase>
-{
-};
+{};
 
 TEST_P(ReorderScrollTest, ScrollsByOneEntryNearTheScreenHeights)
 {
@@ -137,17 +136,16 @@ TEST_P(ReorderScrollTest, ScrollsByOneEntryNearTheScreenHeights)
     EXPECT_EQ(window.list.text(c.hovered), QStringLiteral("/data/book%1.xlsx").arg(c.carried));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Heights, ReorderScrollTest,
-    ::testing::Values(ScrollCase{"OntoFirstAbove305ShowsNothing", 6, 2, 1, 304, {}},
-                      ScrollCase{"OntoFifthAbove305ShowsFourth", 6, 4, 5, 304, {4}},
-                      ScrollCase{"AtTopOfScreen", 6, 4, 3, 0, {2}},
-                      ScrollCase{"At305NoScroll", 6, 2, 3, 305, {}},
-                      ScrollCase{"At364NoScroll", 6, 2, 3, 364, {}},
-                      ScrollCase{"OntoLastFrom365ShowsNothing", 6, 5, 6, 365, {}},
-                      ScrollCase{"OntoThirdFrom365ShowsFourth", 6, 2, 3, 365, {4}},
-                      ScrollCase{"UpwardsFrom365ShowsTheNextEntry", 6, 5, 2, 900, {3}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Heights, ReorderScrollTest,
+                         ::testing::Values(ScrollCase{"OntoFirstAbove305ShowsNothing", 6, 2, 1, 304, {}},
+                                           ScrollCase{"OntoFifthAbove305ShowsFourth", 6, 4, 5, 304, {4}},
+                                           ScrollCase{"AtTopOfScreen", 6, 4, 3, 0, {2}},
+                                           ScrollCase{"At305NoScroll", 6, 2, 3, 305, {}},
+                                           ScrollCase{"At364NoScroll", 6, 2, 3, 364, {}},
+                                           ScrollCase{"OntoLastFrom365ShowsNothing", 6, 5, 6, 365, {}},
+                                           ScrollCase{"OntoThirdFrom365ShowsFourth", 6, 2, 3, 365, {4}},
+                                           ScrollCase{"UpwardsFrom365ShowsTheNextEntry", 6, 5, 2, 900, {3}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListEditorTest, ClickShowsTheCarryPointerAndReleaseTheArrow)
 {
@@ -189,8 +187,7 @@ struct KeyCase
 };
 
 class RemoveKeyTest : public ListEditorTest, public ::testing::WithParamInterface<KeyCase>
-{
-};
+{};
 
 TEST_P(RemoveKeyTest, OnlyTheDeleteKeyRemovesTheSelectedEntry)
 {

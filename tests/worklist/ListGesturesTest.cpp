@@ -76,8 +76,8 @@ protected:
     /// Moves the pointer with the left button held to \a position in the list.
     void dragTo(const QPoint& position)
     {
-        QMouseEvent move(QEvent::MouseMove, QPointF(position), QPointF(viewport()->mapToGlobal(position)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(position), QPointF(viewport()->mapToGlobal(position)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport(), &move);
     }
     void dragTo(int index) { dragTo(centreOf(index)); }
@@ -199,8 +199,7 @@ struct KeyCase
 };
 
 class ListKeyTest : public ListGesturesTest, public ::testing::WithParamInterface<KeyCase>
-{
-};
+{};
 
 TEST_P(ListKeyTest, OnlyDeleteWhateverTheModifiersRemovesTheSelectedEntry)
 {

@@ -1,6 +1,5 @@
 #include "engine/model/CellRange.h"
 
-
 namespace plotvane::engine::model {
 
 namespace {

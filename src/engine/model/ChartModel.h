@@ -20,7 +20,21 @@ namespace plotvane::engine::model {
 
 /// The chart group elements of <c:plotArea>.
 enum class ChartType {
-    Area, Area3D, Bar, Bar3D, Bubble, Doughnut, Line, Line3D, OfPie, Pie, Pie3D, Radar, Scatter, Stock, Surface,
+    Area,
+    Area3D,
+    Bar,
+    Bar3D,
+    Bubble,
+    Doughnut,
+    Line,
+    Line3D,
+    OfPie,
+    Pie,
+    Pie3D,
+    Radar,
+    Scatter,
+    Stock,
+    Surface,
     Surface3D
 };
 
@@ -76,7 +90,7 @@ struct TextStyle
     std::optional<bool> bold;
     bool italic = false;
     std::optional<QColor> color;
-    QString family; ///< Empty for the theme's minor font.
+    QString family;                 ///< Empty for the theme's minor font.
     std::optional<double> rotation; ///< <a:bodyPr rot>: degrees clockwise; unset when not given.
     std::optional<TextVert> vert;   ///< <a:bodyPr vert>; unset when not given
 };
@@ -89,16 +103,16 @@ struct DataLabels
     bool showCatName = false;
     bool showSerName = false;
     bool showBubbleSize = false;
-    bool showLegendKey = false; ///< not drawn: a key in the series' colour before the text
+    bool showLegendKey = false;       ///< not drawn: a key in the series' colour before the text
     std::optional<LabelPos> position; ///< <c:dLblPos>; unset for the chart type's default
-    QString formatCode;     ///< <c:numFmt formatCode>, used unless sourceLinked
+    QString formatCode;               ///< <c:numFmt formatCode>, used unless sourceLinked
     bool sourceLinked = true;
-    QString separator;      ///< <c:separator>; empty for the default
+    QString separator; ///< <c:separator>; empty for the default
     TextStyle textStyle;
-    double rotation = 0;    ///< <c:txPr><a:bodyPr rot>: degrees clockwise
-    ShapeStyle shape;       ///< <c:spPr>: the labels' box
-    QString text;           ///< <c:dLbl><c:tx>: a single point's own text, shown instead of the parts
-    ManualLayout layout;    ///< <c:dLbl><c:layout>: a single point's label moved from its place
+    double rotation = 0; ///< <c:txPr><a:bodyPr rot>: degrees clockwise
+    ShapeStyle shape;    ///< <c:spPr>: the labels' box
+    QString text;        ///< <c:dLbl><c:tx>: a single point's own text, shown instead of the parts
+    ManualLayout layout; ///< <c:dLbl><c:layout>: a single point's label moved from its place
 
     bool any() const
     {
@@ -109,12 +123,12 @@ struct DataLabels
 /// A series' data source: <c:tx>, <c:cat>, <c:val>, <c:xVal>, <c:yVal> or <c:bubbleSize>.
 struct DataSource
 {
-    QString formula;            ///< The <c:f> reference; empty for literal data.
-    bool hasCache = false;      ///< Data came from a cache or literal, not from the cells.
-    bool numeric = false;       ///< Numbers (numRef/numLit) rather than text.
-    QString formatCode;         ///< Number format of numeric data.
+    QString formula;       ///< The <c:f> reference; empty for literal data.
+    bool hasCache = false; ///< Data came from a cache or literal, not from the cells.
+    bool numeric = false;  ///< Numbers (numRef/numLit) rather than text.
+    QString formatCode;    ///< Number format of numeric data.
     int pointCount = 0;
-    QStringList text;           ///< Point texts (text data; also numbers formatted as written).
+    QStringList text;                     ///< Point texts (text data; also numbers formatted as written).
     QList<std::optional<double>> numbers; ///< Point values; unset for blank points.
 
     bool isEmpty() const { return pointCount == 0 && formula.isEmpty(); }
@@ -126,7 +140,7 @@ enum class TrendlineType { Exp, Linear, Log, MovingAvg, Poly, Power };
 /// <c:trendlineLbl>: the label showing a trendline's equation and R squared.
 struct TrendlineLabel
 {
-    QString formatCode;        ///< <c:numFmt formatCode>; empty for the default
+    QString formatCode;                    ///< <c:numFmt formatCode>; empty for the default
     std::optional<QPointF> manualPosition; ///< <c:layout><c:manualLayout> x and y, fractions of the chart
     TextStyle textStyle;
     ShapeStyle style;
@@ -135,15 +149,15 @@ struct TrendlineLabel
 /// <c:trendline>
 struct Trendline
 {
-    QString name;              ///< <c:name>; empty for the automatic name
+    QString name; ///< <c:name>; empty for the automatic name
     ShapeStyle style;
     LineEnd headEnd = LineEnd::None; ///< <a:headEnd type> at the line's start
     LineEnd tailEnd = LineEnd::None; ///< <a:tailEnd type> at its end
     TrendlineType type = TrendlineType::Linear;
-    int order = 2;             ///< <c:order>, 2 to 6 (poly)
-    int period = 2;            ///< <c:period>, 2 or more (movingAvg)
-    double forward = 0;        ///< <c:forward>: extension past the last x, in x units
-    double backward = 0;       ///< <c:backward>: extension before the first x
+    int order = 2;                   ///< <c:order>, 2 to 6 (poly)
+    int period = 2;                  ///< <c:period>, 2 or more (movingAvg)
+    double forward = 0;              ///< <c:forward>: extension past the last x, in x units
+    double backward = 0;             ///< <c:backward>: extension before the first x
     std::optional<double> intercept; ///< <c:intercept> (linear, exp, poly)
     bool dispRSqr = false;
     bool dispEq = false;
@@ -164,9 +178,9 @@ struct ErrorBars
     ErrBarType errBarType = ErrBarType::Both;
     ErrValType errValType = ErrValType::FixedVal;
     bool noEndCap = false;
-    DataSource plus;           ///< <c:plus> (cust)
-    DataSource minus;          ///< <c:minus> (cust)
-    double val = 0;            ///< <c:val>: the fixed value, percentage or number of standard deviations
+    DataSource plus;  ///< <c:plus> (cust)
+    DataSource minus; ///< <c:minus> (cust)
+    double val = 0;   ///< <c:val>: the fixed value, percentage or number of standard deviations
     ShapeStyle style;
 };
 
@@ -190,16 +204,16 @@ struct Series
     ShapeStyle style;
     QHash<int, ShapeStyle> pointStyles; ///< <c:dPt>: formatting of single points, by index
     MarkerSymbol marker = MarkerSymbol::Auto;
-    int markerSize = 0;      ///< <c:marker><c:size>, 2 to 72 points; 0 when automatic
-    ShapeStyle markerStyle;  ///< <c:marker><c:spPr>
+    int markerSize = 0;                   ///< <c:marker><c:size>, 2 to 72 points; 0 when automatic
+    ShapeStyle markerStyle;               ///< <c:marker><c:spPr>
     QHash<int, PointMarker> pointMarkers; ///< <c:dPt><c:marker>, by point index
     bool smooth = false;
-    int explosion = 0;                 ///< <c:explosion>: percent of the radius a slice moves out
-    QHash<int, int> pointExplosions;   ///< <c:dPt><c:explosion>, by point index
-    bool dataLabels = false; ///< <c:dLbls> showing a value, name or percentage, for any point
-    DataLabels labels;       ///< The labels of all points: the series' <c:dLbls>, else the group's
-    QList<Trendline> trendlines; ///< <c:trendline>
-    QList<ErrorBars> errorBars;  ///< <c:errBars>, at most one per direction
+    int explosion = 0;               ///< <c:explosion>: percent of the radius a slice moves out
+    QHash<int, int> pointExplosions; ///< <c:dPt><c:explosion>, by point index
+    bool dataLabels = false;         ///< <c:dLbls> showing a value, name or percentage, for any point
+    DataLabels labels;               ///< The labels of all points: the series' <c:dLbls>, else the group's
+    QList<Trendline> trendlines;     ///< <c:trendline>
+    QList<ErrorBars> errorBars;      ///< <c:errBars>, at most one per direction
     /// <c:cat><c:multiLvlStrRef>: the category texts of the levels beyond the first (which
     /// categories holds), innermost first. A text starts a group of categories that runs up to
     /// the next text of its level or of an outer level; other points are empty.
@@ -266,26 +280,26 @@ struct ChartGroup
     ScatterStyle scatterStyle = ScatterStyle::Marker;
     RadarStyle radarStyle = RadarStyle::Marker;
     bool varyColors = false;
-    bool markers = true; ///< <c:lineChart><c:marker>
-    bool hiLowLines = false; ///< <c:hiLowLines>
-    bool dataLabels = false; ///< <c:dLbls> of the whole group showing something
-    DataLabels labels;       ///< The group's <c:dLbls>
-    bool upDownBars = false; ///< <c:upDownBars>
-    UpDownBars upDown;       ///< What <c:upDownBars> sets, when present.
-    bool dropLines = false;  ///< <c:dropLines>
+    bool markers = true;         ///< <c:lineChart><c:marker>
+    bool hiLowLines = false;     ///< <c:hiLowLines>
+    bool dataLabels = false;     ///< <c:dLbls> of the whole group showing something
+    DataLabels labels;           ///< The group's <c:dLbls>
+    bool upDownBars = false;     ///< <c:upDownBars>
+    UpDownBars upDown;           ///< What <c:upDownBars> sets, when present.
+    bool dropLines = false;      ///< <c:dropLines>
     bool barSeriesLines = false; ///< <c:serLines> of a stacked bar group: lines joining its stacks
     ShapeStyle dropLineStyle;
     ShapeStyle hiLowLineStyle;
-    bool wireframe = false;  ///< <c:wireframe> of a surface group
+    bool wireframe = false;             ///< <c:wireframe> of a surface group
     QHash<int, ShapeStyle> bandFormats; ///< <c:bandFmts>: formats of a surface's bands, by index
-    OfPie ofPie;             ///< <c:ofPieChart>'s own settings
+    OfPie ofPie;                        ///< <c:ofPieChart>'s own settings
     int gapWidth = 150;
     int overlap = 0;
     int firstSliceAng = 0;
     int holeSize = 50;
-    int rotX = 30;                   ///< <c:view3D><c:rotX> of the chart: how far a 3-D pie is tilted, in degrees
-    int bubbleScale = 100;           ///< <c:bubbleScale>: percent of the automatic bubble size
-    bool bubbleSizeIsWidth = false;  ///< <c:sizeRepresents val="w">: sizes give diameters, not areas
+    int rotX = 30;                  ///< <c:view3D><c:rotX> of the chart: how far a 3-D pie is tilted, in degrees
+    int bubbleScale = 100;          ///< <c:bubbleScale>: percent of the automatic bubble size
+    bool bubbleSizeIsWidth = false; ///< <c:sizeRepresents val="w">: sizes give diameters, not areas
     QList<int> axisIds;
     QList<Series> series;
 };
@@ -317,17 +331,17 @@ struct Axis
     QString title;            ///< Empty when the axis has no title.
     TextStyle textStyle;
     ShapeStyle line;
-    bool noMultiLvlLbl = false;      ///< <c:noMultiLvlLbl>: only the innermost level of categories is labelled
-    TickMark majorTickMark = TickMark::Out;  ///< As drawn where the element is missing
+    bool noMultiLvlLbl = false;             ///< <c:noMultiLvlLbl>: only the innermost level of categories is labelled
+    TickMark majorTickMark = TickMark::Out; ///< As drawn where the element is missing
     TickMark minorTickMark = TickMark::None;
     std::optional<double> minorUnit;
-    ShapeStyle minorGridlineStyle;   ///< <c:minorGridlines><c:spPr>
-    double displayUnit = 0;          ///< <c:dispUnits>: what tick values are divided by; 0 for none
-    bool displayUnitLabel = false;   ///< <c:dispUnitsLbl> is shown
-    QString displayUnitText;         ///< Its own text, or the built-in unit's name ("Thousands")
+    ShapeStyle minorGridlineStyle; ///< <c:minorGridlines><c:spPr>
+    double displayUnit = 0;        ///< <c:dispUnits>: what tick values are divided by; 0 for none
+    bool displayUnitLabel = false; ///< <c:dispUnitsLbl> is shown
+    QString displayUnitText;       ///< Its own text, or the built-in unit's name ("Thousands")
     TextStyle displayUnitStyle;
-    TextStyle titleStyle;            ///< The axis title's text properties, with its rotation
-    ShapeStyle titleShape;           ///< The box round the axis title
+    TextStyle titleStyle;                  ///< The axis title's text properties, with its rotation
+    ShapeStyle titleShape;                 ///< The box round the axis title
     std::optional<TimeUnit> baseTimeUnit;  ///< <c:baseTimeUnit> of a date axis; unset for automatic
     std::optional<TimeUnit> majorTimeUnit; ///< <c:majorTimeUnit>, the unit of majorUnit on a date axis
 };
@@ -366,8 +380,8 @@ struct Chart
     ShapeStyle chartArea;
     ShapeStyle plotArea;
     ManualLayout plotLayout; ///< <c:plotArea><c:layout>
-    TextStyle textStyle; ///< <c:chartSpace><c:txPr>: defaults for all text.
-    int style = 2;       ///< <c:style>: the 2007 chart style number.
+    TextStyle textStyle;     ///< <c:chartSpace><c:txPr>: defaults for all text.
+    int style = 2;           ///< <c:style>: the 2007 chart style number.
     bool roundedCorners = false;
     bool dataTable = false;  ///< <c:plotArea><c:dTable>: a table of the values under the plot
     bool userShapes = false; ///< <c:userShapes>: drawings placed over the chart

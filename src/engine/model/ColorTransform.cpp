@@ -7,14 +7,17 @@ namespace plotvane::engine::model {
 
 namespace {
 
-double toLinear(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
+double toLinear(double v)
+{
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
 double toSrgb(double v)
 {
     v = std::clamp(v, 0.0, 1.0);
     return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
 }
 
-template<typename F>
+template <typename F>
 QColor perChannelLinear(const QColor& c, F f)
 {
     return QColor::fromRgbF(float(toSrgb(f(toLinear(c.redF())))), float(toSrgb(f(toLinear(c.greenF())))),

@@ -26,7 +26,7 @@ struct GradientFill
 {
     QList<GradientStop> stops;
     bool linear = true;
-    double angle = 0;       ///< Degrees clockwise from left-to-right, for a linear gradient.
+    double angle = 0;             ///< Degrees clockwise from left-to-right, for a linear gradient.
     QRectF focus{0.5, 0.5, 0, 0}; ///< <a:fillToRect>: where a path gradient starts, in fractions of the shape.
 };
 
@@ -40,7 +40,17 @@ struct PatternFill
 
 /// <a:prstDash val>
 enum class PresetDash {
-    Solid, Dot, Dash, LgDash, DashDot, LgDashDot, LgDashDotDot, SysDash, SysDot, SysDashDot, SysDashDotDot
+    Solid,
+    Dot,
+    Dash,
+    LgDash,
+    DashDot,
+    LgDashDot,
+    LgDashDotDot,
+    SysDash,
+    SysDot,
+    SysDashDot,
+    SysDashDotDot
 };
 
 /// A line's dashes: <a:prstDash val> or <a:custDash> (dash and space lengths in line widths,
@@ -62,7 +72,7 @@ struct ShapeStyle
     bool noFill = false;
     std::optional<QColor> line;
     bool noLine = false;
-    double lineWidth = -1; ///< Points; negative when automatic.
+    double lineWidth = -1;                ///< Points; negative when automatic.
     std::optional<GradientFill> gradient; ///< <a:gradFill>; \c fill then holds its first colour.
     std::optional<PatternFill> pattern;   ///< <a:pattFill>; \c fill then holds its foreground.
     LineDash dash;                        ///< <a:prstDash> or <a:custDash>

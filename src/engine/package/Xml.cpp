@@ -41,8 +41,8 @@ int depthOf(const pugi::xml_node& root)
 // Markup-compatibility prefixes whose content this reader can use in place of the fallback.
 bool understood(const QString& prefixes)
 {
-    static const QSet<QString> known = {u"a14"_s, u"c14"_s, u"x14"_s, u"x14ac"_s, u"xdr14"_s,
-                                        u"c16"_s, u"c16r2"_s, u"c16r3"_s, u"a16"_s, u"mc"_s};
+    static const QSet<QString> known = {u"a14"_s, u"c14"_s,   u"x14"_s,   u"x14ac"_s, u"xdr14"_s,
+                                        u"c16"_s, u"c16r2"_s, u"c16r3"_s, u"a16"_s,   u"mc"_s};
     for (const QString& p : prefixes.split(u' ', Qt::SkipEmptyParts))
         if (!known.contains(p))
             return false;
@@ -61,12 +61,13 @@ bool parse(const QByteArray& data, const QString& partName, pugi::xml_document* 
     }
     // Text of nothing but white space counts where it is all an element holds: a label
     // separator of one space or a line break, a run of rich text that is a space.
-    const pugi::xml_parse_result result = doc->load_buffer(data.constData(), std::size_t(data.size()),
-                                                           pugi::parse_default | pugi::parse_ws_pcdata_single,
-                                                           pugi::encoding_auto);
+    const pugi::xml_parse_result result =
+        doc->load_buffer(data.constData(), std::size_t(data.size()), pugi::parse_default | pugi::parse_ws_pcdata_single,
+                         pugi::encoding_auto);
     if (!result) {
-        *error = u"part %1 is not well-formed XML (%2 at byte %3)"_s.arg(partName, QString::fromUtf8(result.description()))
-                     .arg(result.offset);
+        *error =
+            u"part %1 is not well-formed XML (%2 at byte %3)"_s.arg(partName, QString::fromUtf8(result.description()))
+                .arg(result.offset);
         return false;
     }
     if (depthOf(*doc) > MaxDepth) {

@@ -53,8 +53,14 @@ int valInt(const pugi::xml_node& node, const char* local, int fallback);
 /// without "val" is true (the schema's default), "0"/"false" are false.
 bool valBool(const pugi::xml_node& node, const char* local, bool absent);
 
-inline QString str(const pugi::xml_attribute& a) { return QString::fromUtf8(a.value()); }
-inline QString text(const pugi::xml_node& node) { return QString::fromUtf8(node.text().get()); }
+inline QString str(const pugi::xml_attribute& a)
+{
+    return QString::fromUtf8(a.value());
+}
+inline QString text(const pugi::xml_node& node)
+{
+    return QString::fromUtf8(node.text().get());
+}
 
 /// Returns the text of a spreadsheet string (a shared or inline string, a cached chart point)
 /// with its "_xHHHH_" escapes decoded, as the file format writes characters XML cannot hold;
@@ -67,13 +73,13 @@ QString decodeStringEscapes(const QString& escaped);
 /// Calls \a f for each child element of \a node in document order. An mc:AlternateContent child
 /// is replaced by the children of its first mc:Choice this reader understands, or else of its
 /// mc:Fallback.
-template<typename F>
+template <typename F>
 void forEachChild(const pugi::xml_node& node, F&& f);
 
 /// Returns the branch of the mc:AlternateContent element \a ac whose content this reader uses.
 pugi::xml_node alternateBranch(const pugi::xml_node& ac);
 
-template<typename F>
+template <typename F>
 void forEachChild(const pugi::xml_node& node, F&& f)
 {
     for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {

@@ -81,7 +81,9 @@ struct ZipPackage::Private
     }
 };
 
-ZipPackage::ZipPackage(std::unique_ptr<Private> p) : d(std::move(p)) {}
+ZipPackage::ZipPackage(std::unique_ptr<Private> p)
+    : d(std::move(p))
+{}
 ZipPackage::~ZipPackage() = default;
 
 std::unique_ptr<ZipPackage> ZipPackage::open(const QString& path, QString* error, const ZipLimits& limits)
@@ -138,17 +140,17 @@ bool ZipPackage::read(const QString& partName, QByteArray* data, QString* error)
 {
     data->clear();
     return stream(
-        partName,
-        [&](const char* bytes, std::size_t size) {
-            if (data->size() + qint64(size) > m_limits.part) {
-                *error = u"part %1 is larger than %2 when inflated"_s.arg(partName, sizeText(m_limits.part));
-                return false;
-            }
-            data->append(bytes, qsizetype(size));
-            return true;
-        },
-        error)
-        && error->isEmpty();
+               partName,
+               [&](const char* bytes, std::size_t size) {
+                   if (data->size() + qint64(size) > m_limits.part) {
+                       *error = u"part %1 is larger than %2 when inflated"_s.arg(partName, sizeText(m_limits.part));
+                       return false;
+                   }
+                   data->append(bytes, qsizetype(size));
+                   return true;
+               },
+               error)
+           && error->isEmpty();
 }
 
 bool ZipPackage::stream(const QString& partName, const std::function<bool(const char*, std::size_t)>& sink,

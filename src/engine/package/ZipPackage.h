@@ -47,8 +47,8 @@ public:
     /// Reads the part \a partName in chunks of at most \a chunkSize bytes and hands each to
     /// \a sink, which returns false to stop early (not an error). Returns false and sets \a error
     /// when the part is missing or corrupt or exceeds the streamed limit.
-    bool stream(const QString& partName, const std::function<bool(const char*, std::size_t)>& sink,
-                QString* error, std::size_t chunkSize = 256 * 1024);
+    bool stream(const QString& partName, const std::function<bool(const char*, std::size_t)>& sink, QString* error,
+                std::size_t chunkSize = 256 * 1024);
 
     const Limits& limits() const { return m_limits; }
 

@@ -20,9 +20,10 @@ constexpr qint64 MaxFallbackCells = 1000000;
 } // namespace
 
 CellSource::CellSource(ZipPackage& package, const WorkbookPart& workbook, NumberText numberText)
-    : m_package(package), m_workbook(workbook), m_numberText(std::move(numberText))
-{
-}
+    : m_package(package)
+    , m_workbook(workbook)
+    , m_numberText(std::move(numberText))
+{}
 
 int CellSource::worksheetIndex(const QString& name) const
 {
@@ -92,7 +93,7 @@ QString CellSource::text(const CellValue& v)
             readSharedStringsPart(m_package, m_workbook.sharedStringsPart, &*m_sharedStrings, &ignored);
     }
     return v.sharedString >= 0 && v.sharedString < m_sharedStrings->size() ? m_sharedStrings->at(v.sharedString)
-                                                                            : QString();
+                                                                           : QString();
 }
 
 void fillFromCells(CellSource& cells, Chart* chart, const QString& location, Issues* issues)
@@ -139,14 +140,15 @@ void fillFromCells(CellSource& cells, Chart* chart, const QString& location, Iss
             if (!r.problem.isEmpty() || !cells.values(range, &values, &r.problem))
                 break;
         if (!r.problem.isEmpty()) {
-            issues->append({Issue::Severity::Warning, u"%1: the data of %2 could not be read (%3)"_s
-                                                          .arg(location, r.source->formula, r.problem)});
+            issues->append({Issue::Severity::Warning, u"%1: the data of %2 could not be read (%3)"_s.arg(
+                                                          location, r.source->formula, r.problem)});
             continue;
         }
         r.source->pointCount = int(values.size());
         for (const CellValue& v : values) {
             r.source->text.append(cells.text(v));
-            r.source->numbers.append(v.type == CellValue::Type::Number ? std::optional<double>(v.number) : std::nullopt);
+            r.source->numbers.append(v.type == CellValue::Type::Number ? std::optional<double>(v.number)
+                                                                       : std::nullopt);
         }
     }
     cells.forget();

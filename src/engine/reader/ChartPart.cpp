@@ -7,8 +7,8 @@
 #include <QHash>
 
 #include <cctype>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -58,9 +58,9 @@ DispBlanksAs dispBlanksAs(QStringView name)
 std::optional<LabelPos> labelPos(QStringView name)
 {
     static const QHash<QStringView, LabelPos> positions = {
-        {u"bestFit", LabelPos::BestFit}, {u"b", LabelPos::B},           {u"ctr", LabelPos::Ctr},
-        {u"inBase", LabelPos::InBase},   {u"inEnd", LabelPos::InEnd},   {u"l", LabelPos::L},
-        {u"outEnd", LabelPos::OutEnd},   {u"r", LabelPos::R},           {u"t", LabelPos::T},
+        {u"bestFit", LabelPos::BestFit}, {u"b", LabelPos::B},         {u"ctr", LabelPos::Ctr},
+        {u"inBase", LabelPos::InBase},   {u"inEnd", LabelPos::InEnd}, {u"l", LabelPos::L},
+        {u"outEnd", LabelPos::OutEnd},   {u"r", LabelPos::R},         {u"t", LabelPos::T},
     };
     const auto it = positions.constFind(name);
     return it == positions.constEnd() ? std::nullopt : std::optional<LabelPos>(*it);
@@ -84,7 +84,10 @@ using xml::is;
 class ChartReader
 {
 public:
-    explicit ChartReader(const Theme& theme) : m_theme(theme), m_dml(theme) {}
+    explicit ChartReader(const Theme& theme)
+        : m_theme(theme)
+        , m_dml(theme)
+    {}
 
     // <c:chartSpace>
     void chartSpace(const pugi::xml_node& n, Chart* c)
@@ -150,9 +153,8 @@ private:
         ChartGroup g;
         g.type = type;
         g.barDir = xml::val(n, "barDir") == u"bar" ? BarDir::Bar : BarDir::Col;
-        g.grouping = grouping(xml::val(n, "grouping", type == ChartType::Bar || type == ChartType::Bar3D
-                                                          ? u"clustered"_s
-                                                          : u"standard"_s));
+        g.grouping = grouping(xml::val(
+            n, "grouping", type == ChartType::Bar || type == ChartType::Bar3D ? u"clustered"_s : u"standard"_s));
         g.varyColors = xml::valBool(n, "varyColors", false);
         g.markers = xml::valBool(n, "marker", type == ChartType::Line);
         g.hiLowLines = bool(child(n, "hiLowLines"));
@@ -183,9 +185,9 @@ private:
         g.bubbleSizeIsWidth = xml::val(n, "sizeRepresents", u"area"_s) == u"w";
         g.scatterStyle = scatterStyle(xml::val(n, "scatterStyle", u"marker"_s));
         const QString radar = xml::val(n, "radarStyle", u"marker"_s);
-        g.radarStyle = radar == u"filled" ? RadarStyle::Filled
+        g.radarStyle = radar == u"filled"     ? RadarStyle::Filled
                        : radar == u"standard" ? RadarStyle::Standard
-                                               : RadarStyle::Marker;
+                                              : RadarStyle::Marker;
         xml::forEachChild(n, [&](const pugi::xml_node& e) {
             if (is(e, "ser"))
                 g.series.append(ser(e, type, g.labels));
@@ -231,9 +233,12 @@ private:
     static ScatterStyle scatterStyle(const QString& v)
     {
         static const QHash<QString, ScatterStyle> styles = {
-            {u"none"_s, ScatterStyle::None},     {u"line"_s, ScatterStyle::Line},
-            {u"lineMarker"_s, ScatterStyle::LineMarker}, {u"marker"_s, ScatterStyle::Marker},
-            {u"smooth"_s, ScatterStyle::Smooth}, {u"smoothMarker"_s, ScatterStyle::SmoothMarker},
+            {u"none"_s, ScatterStyle::None},
+            {u"line"_s, ScatterStyle::Line},
+            {u"lineMarker"_s, ScatterStyle::LineMarker},
+            {u"marker"_s, ScatterStyle::Marker},
+            {u"smooth"_s, ScatterStyle::Smooth},
+            {u"smoothMarker"_s, ScatterStyle::SmoothMarker},
         };
         return styles.value(v, ScatterStyle::Marker);
     }
@@ -331,8 +336,10 @@ private:
     ErrorBars errBars(const pugi::xml_node& n)
     {
         static const QHash<QString, ErrValType> valueTypes = {
-            {u"cust"_s, ErrValType::Cust},     {u"fixedVal"_s, ErrValType::FixedVal},
-            {u"percentage"_s, ErrValType::Percentage}, {u"stdDev"_s, ErrValType::StdDev},
+            {u"cust"_s, ErrValType::Cust},
+            {u"fixedVal"_s, ErrValType::FixedVal},
+            {u"percentage"_s, ErrValType::Percentage},
+            {u"stdDev"_s, ErrValType::StdDev},
             {u"stdErr"_s, ErrValType::StdErr},
         };
         ErrorBars b;
@@ -429,11 +436,16 @@ private:
     static MarkerSymbol marker(const pugi::xml_node& n)
     {
         static const QHash<QString, MarkerSymbol> symbols = {
-            {u"circle"_s, MarkerSymbol::Circle},     {u"dash"_s, MarkerSymbol::Dash},
-            {u"diamond"_s, MarkerSymbol::Diamond},   {u"dot"_s, MarkerSymbol::Dot},
-            {u"none"_s, MarkerSymbol::None},         {u"picture"_s, MarkerSymbol::Picture},
-            {u"plus"_s, MarkerSymbol::Plus},         {u"square"_s, MarkerSymbol::Square},
-            {u"star"_s, MarkerSymbol::Star},         {u"triangle"_s, MarkerSymbol::Triangle},
+            {u"circle"_s, MarkerSymbol::Circle},
+            {u"dash"_s, MarkerSymbol::Dash},
+            {u"diamond"_s, MarkerSymbol::Diamond},
+            {u"dot"_s, MarkerSymbol::Dot},
+            {u"none"_s, MarkerSymbol::None},
+            {u"picture"_s, MarkerSymbol::Picture},
+            {u"plus"_s, MarkerSymbol::Plus},
+            {u"square"_s, MarkerSymbol::Square},
+            {u"star"_s, MarkerSymbol::Star},
+            {u"triangle"_s, MarkerSymbol::Triangle},
             {u"x"_s, MarkerSymbol::X},
         };
         return n ? symbols.value(xml::val(n, "symbol"), MarkerSymbol::Auto) : MarkerSymbol::Auto;
@@ -610,10 +622,10 @@ private:
     Axis axis(const pugi::xml_node& n, const QString& name)
     {
         Axis a;
-        a.kind = name == u"catAx" ? Axis::Kind::Cat
+        a.kind = name == u"catAx"    ? Axis::Kind::Cat
                  : name == u"dateAx" ? Axis::Kind::Date
-                 : name == u"serAx" ? Axis::Kind::Ser
-                                    : Axis::Kind::Val;
+                 : name == u"serAx"  ? Axis::Kind::Ser
+                                     : Axis::Kind::Val;
         a.id = xml::valInt(n, "axId", 0);
         a.crossAx = xml::valInt(n, "crossAx", 0);
         a.deleted = xml::valBool(n, "delete", false);
@@ -666,7 +678,10 @@ private:
         if (!n)
             return absent;
         const QString v = xml::str(xml::attr(n, "val"));
-        return v == u"none" ? TickMark::None : v == u"in" ? TickMark::In : v == u"out" ? TickMark::Out : TickMark::Cross;
+        return v == u"none"  ? TickMark::None
+               : v == u"in"  ? TickMark::In
+               : v == u"out" ? TickMark::Out
+                             : TickMark::Cross;
     }
 
     // <c:dispUnits><c:builtInUnit/>|<c:custUnit/><c:dispUnitsLbl><c:tx/><c:txPr/></c:dispUnitsLbl>
@@ -724,8 +739,7 @@ private:
 
 } // namespace
 
-bool parseChartPart(const QByteArray& data, const QString& partName, const Theme& theme, Chart* chart,
-                    QString* error)
+bool parseChartPart(const QByteArray& data, const QString& partName, const Theme& theme, Chart* chart, QString* error)
 {
     pugi::xml_document doc;
     if (!xml::parse(data, partName, &doc, error))

@@ -9,7 +9,6 @@ class ZipPackage;
 
 namespace plotvane::engine::reader {
 
-
 /// What the engine needs of a chart sheet part: its drawing and the printable area of its page.
 struct ChartsheetPart
 {

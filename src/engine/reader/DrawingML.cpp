@@ -260,11 +260,16 @@ QString DrawingML::richText(const pugi::xml_node& body)
 PresetDash DrawingML::presetDash(QStringView name)
 {
     static const QHash<QStringView, PresetDash> presets = {
-        {u"solid", PresetDash::Solid},         {u"dot", PresetDash::Dot},
-        {u"dash", PresetDash::Dash},           {u"lgDash", PresetDash::LgDash},
-        {u"dashDot", PresetDash::DashDot},     {u"lgDashDot", PresetDash::LgDashDot},
-        {u"lgDashDotDot", PresetDash::LgDashDotDot}, {u"sysDash", PresetDash::SysDash},
-        {u"sysDot", PresetDash::SysDot},       {u"sysDashDot", PresetDash::SysDashDot},
+        {u"solid", PresetDash::Solid},
+        {u"dot", PresetDash::Dot},
+        {u"dash", PresetDash::Dash},
+        {u"lgDash", PresetDash::LgDash},
+        {u"dashDot", PresetDash::DashDot},
+        {u"lgDashDot", PresetDash::LgDashDot},
+        {u"lgDashDotDot", PresetDash::LgDashDotDot},
+        {u"sysDash", PresetDash::SysDash},
+        {u"sysDot", PresetDash::SysDot},
+        {u"sysDashDot", PresetDash::SysDashDot},
         {u"sysDashDotDot", PresetDash::SysDashDotDot},
     };
     return presets.value(name, PresetDash::Solid);
@@ -273,8 +278,8 @@ PresetDash DrawingML::presetDash(QStringView name)
 LineEnd DrawingML::lineEnd(QStringView name)
 {
     static const QHash<QStringView, LineEnd> ends = {
-        {u"none", LineEnd::None},   {u"arrow", LineEnd::Arrow},     {u"diamond", LineEnd::Diamond},
-        {u"oval", LineEnd::Oval},   {u"stealth", LineEnd::Stealth}, {u"triangle", LineEnd::Triangle},
+        {u"none", LineEnd::None}, {u"arrow", LineEnd::Arrow},     {u"diamond", LineEnd::Diamond},
+        {u"oval", LineEnd::Oval}, {u"stealth", LineEnd::Stealth}, {u"triangle", LineEnd::Triangle},
     };
     return ends.value(name, LineEnd::None);
 }

@@ -19,7 +19,9 @@ namespace plotvane::engine::reader {
 class DrawingML
 {
 public:
-    explicit DrawingML(const model::Theme& theme) : m_theme(theme) {}
+    explicit DrawingML(const model::Theme& theme)
+        : m_theme(theme)
+    {}
 
     /// <c:spPr> and other shape properties: fill (<a:solidFill>, <a:gradFill>, <a:pattFill>,
     /// <a:noFill>, <a:blipFill>) and <a:ln>. A null node gives the automatic style.

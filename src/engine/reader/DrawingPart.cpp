@@ -9,10 +9,12 @@ namespace plotvane::engine::reader {
 
 using namespace plotvane::engine::package;
 
-
 namespace {
 
-qint64 number(const pugi::xml_node& n) { return n.text().as_llong(0); }
+qint64 number(const pugi::xml_node& n)
+{
+    return n.text().as_llong(0);
+}
 
 // <xdr:from>/<xdr:to>: <xdr:col>, <xdr:colOff>, <xdr:row>, <xdr:rowOff>
 AnchorMarker marker(const pugi::xml_node& n)

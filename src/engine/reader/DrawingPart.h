@@ -9,7 +9,6 @@ class ZipPackage;
 
 namespace plotvane::engine::reader {
 
-
 /// A cell corner of a drawing anchor: 0-based column and row plus offsets in EMU.
 struct AnchorMarker
 {
@@ -26,10 +25,10 @@ struct DrawingAnchor
     enum class Kind { TwoCell, OneCell, Absolute };
     Kind kind = Kind::TwoCell;
     AnchorMarker from;
-    AnchorMarker to;  ///< TwoCell only.
-    qint64 x = 0;     ///< Absolute only: position in EMU.
+    AnchorMarker to; ///< TwoCell only.
+    qint64 x = 0;    ///< Absolute only: position in EMU.
     qint64 y = 0;
-    qint64 cx = 0;    ///< OneCell and Absolute: extent in EMU.
+    qint64 cx = 0; ///< OneCell and Absolute: extent in EMU.
     qint64 cy = 0;
 };
 

@@ -6,7 +6,6 @@ namespace plotvane::engine::reader {
 
 using namespace plotvane::engine::package;
 
-
 namespace {
 
 // <si>: either <t> or rich runs <r><t>; phonetic runs <rPh> are not part of the text.

@@ -28,11 +28,15 @@ int rowHeightPixels(double points)
     return points <= 0 ? 0 : int(std::lround(points * 96.0 / 72.0));
 }
 
-SheetGrid::SheetGrid(const WorksheetPart& sheet, int mdw) : m_columns(16384), m_sheet(sheet)
+SheetGrid::SheetGrid(const WorksheetPart& sheet, int mdw)
+    : m_columns(16384)
+    , m_sheet(sheet)
 {
     std::fill(m_columns.begin(), m_columns.end(), defaultColumnWidthPixels(sheet.format, mdw));
     for (const ColumnInfo& c : sheet.columns) {
-        const int px = c.hidden ? 0 : c.width >= 0 ? columnWidthPixels(c.width, mdw) : m_columns[std::size_t(c.min - 1)];
+        const int px = c.hidden       ? 0
+                       : c.width >= 0 ? columnWidthPixels(c.width, mdw)
+                                      : m_columns[std::size_t(c.min - 1)];
         for (int i = c.min; i <= c.max; ++i)
             m_columns[std::size_t(i - 1)] = px;
     }

@@ -8,7 +8,6 @@ namespace plotvane::engine::reader {
 
 using namespace plotvane::engine::package;
 
-
 namespace {
 
 // <cellStyles><cellStyle builtinId="0" xfId>: the xf of the Normal style.

@@ -8,7 +8,6 @@ class ZipPackage;
 
 namespace plotvane::engine::reader {
 
-
 /// What the engine needs of the styles part: the workbook's normal font, which sets the unit of
 /// column widths.
 struct StylesPart

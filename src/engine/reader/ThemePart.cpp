@@ -10,7 +10,6 @@ namespace plotvane::engine::reader {
 using namespace plotvane::engine::model;
 using namespace plotvane::engine::package;
 
-
 namespace {
 
 // <a:srgbClr> or <a:sysClr> inside a scheme colour element. Every slot of the scheme needs a

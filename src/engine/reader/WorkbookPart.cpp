@@ -11,7 +11,6 @@ namespace plotvane::engine::reader {
 
 using namespace plotvane::engine::package;
 
-
 namespace {
 
 SheetKind kindOf(const QString& relationshipType)

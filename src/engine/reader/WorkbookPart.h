@@ -9,7 +9,6 @@ class ZipPackage;
 
 namespace plotvane::engine::reader {
 
-
 /// What a sheet of the workbook is, after the type of its relationship.
 enum class SheetKind { Worksheet, Chartsheet, Dialogsheet, Macrosheet, Other };
 
@@ -27,7 +26,7 @@ struct WorkbookPart
 {
     QString partName;
     QList<SheetEntry> sheets;
-    QString stylesPart;        ///< Empty when the workbook has none.
+    QString stylesPart; ///< Empty when the workbook has none.
     QString themePart;
     QString sharedStringsPart;
     bool date1904 = false;

@@ -14,7 +14,6 @@ namespace plotvane::engine::reader {
 using namespace plotvane::engine::model;
 using namespace plotvane::engine::package;
 
-
 namespace {
 
 // Largest unfinished markup the scanner holds while waiting for its end; a real worksheet's
@@ -58,7 +57,10 @@ double toDouble(std::string_view s, double fallback)
     return ok ? v : fallback;
 }
 
-bool isTrue(std::string_view s) { return s == "1" || s == "true"; }
+bool isTrue(std::string_view s)
+{
+    return s == "1" || s == "true";
+}
 
 // Streams a worksheet part and passes everything but the cell data through to reduced(), which
 // is then small enough to parse as a document. Rows in [keepFirst, keepLast] are passed through
@@ -67,9 +69,10 @@ class SheetScanner
 {
 public:
     SheetScanner(int keepFirst, int keepLast, std::size_t maxReduced)
-        : m_keepFirst(keepFirst), m_keepLast(keepLast), m_maxReduced(maxReduced)
-    {
-    }
+        : m_keepFirst(keepFirst)
+        , m_keepLast(keepLast)
+        , m_maxReduced(maxReduced)
+    {}
 
     bool feed(const char* data, std::size_t size, QString* error)
     {
@@ -187,8 +190,7 @@ private:
     int m_lastRow = 0;
 };
 
-bool scan(ZipPackage& package, const QString& partName, SheetScanner* scanner, pugi::xml_document* doc,
-          QString* error)
+bool scan(ZipPackage& package, const QString& partName, SheetScanner* scanner, pugi::xml_document* doc, QString* error)
 {
     QString scanError;
     const bool streamed = package.stream(

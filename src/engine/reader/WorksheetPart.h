@@ -12,14 +12,13 @@ class ZipPackage;
 
 namespace plotvane::engine::reader {
 
-
 /// <sheetFormatPr>: the sheet's defaults.
 struct SheetFormat
 {
-    double defaultColWidth = -1; ///< Characters; negative when not given.
-    double baseColWidth = 8;     ///< Characters, without padding.
+    double defaultColWidth = -1;  ///< Characters; negative when not given.
+    double baseColWidth = 8;      ///< Characters, without padding.
     double defaultRowHeight = 15; ///< Points.
-    bool zeroHeight = false;     ///< Rows not listed are hidden.
+    bool zeroHeight = false;      ///< Rows not listed are hidden.
 };
 
 /// <col min max width hidden>; columns are 1-based as in the file.

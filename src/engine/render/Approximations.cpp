@@ -28,7 +28,9 @@ void collectUndrawn(const ShapeStyle& style, QStringList* out)
 class Report
 {
 public:
-    explicit Report(const Chart& chart) : m_chart(chart) {}
+    explicit Report(const Chart& chart)
+        : m_chart(chart)
+    {}
 
     Issues take()
     {
@@ -76,7 +78,8 @@ private:
     // Data tables and shapes drawn over the chart are not drawn.
     void reportUndrawnParts()
     {
-        const bool firstHasAxes = !m_chart.groups.isEmpty() && familyOf(m_chart.groups.first().type) == Family::Cartesian;
+        const bool firstHasAxes =
+            !m_chart.groups.isEmpty() && familyOf(m_chart.groups.first().type) == Family::Cartesian;
         for (qsizetype i = 1; i < m_chart.groups.size(); ++i) {
             const ChartGroup& g = m_chart.groups[i];
             if (!firstHasAxes || familyOf(g.type) != Family::Cartesian)
@@ -100,8 +103,8 @@ private:
     {
         bool trendlines = false, errorBars = false, percentErrorBars = false;
         for (const ChartGroup& g : m_chart.groups) {
-            const bool drawn = familyOf(g.type) == Family::Cartesian
-                               && familyOf(m_chart.groups.first().type) == Family::Cartesian;
+            const bool drawn =
+                familyOf(g.type) == Family::Cartesian && familyOf(m_chart.groups.first().type) == Family::Cartesian;
             const bool percent = g.grouping == Grouping::PercentStacked && !isXY(g.type);
             for (const Series& s : g.series) {
                 trendlines = trendlines || (!s.trendlines.isEmpty() && !drawn);

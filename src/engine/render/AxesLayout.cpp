@@ -137,13 +137,14 @@ QRectF AxesLayout::layOut(const QRectF& area, const std::optional<QRectF>& inner
         if (g.grouping == Grouping::PercentStacked)
             percentAxes.insert(p.value);
         formats.try_emplace(p.value, g.grouping == Grouping::PercentStacked ? u"0%"_s
-                                     : g.series.isEmpty()                    ? QString()
-                                                                             : g.series.first().values.formatCode);
-        const bool between = g.type == ChartType::Bar || g.type == ChartType::Bar3D
-                             || p.value->model().crossBetween || m_axes.size() < 2;
+                                     : g.series.isEmpty()                   ? QString()
+                                                                            : g.series.first().values.formatCode);
+        const bool between = g.type == ChartType::Bar || g.type == ChartType::Bar3D || p.value->model().crossBetween
+                             || m_axes.size() < 2;
         p.key->setCategories(categoryLabels(g, p.values.categoryCount), between);
         p.key->setCategoryLevels(categorySpans(outerCategoryLevels(g), p.values.categoryCount));
-        if (const DataSource* dates = categorySource(g); dates && dates->numeric && p.key->model().kind == Axis::Kind::Date) {
+        if (const DataSource* dates = categorySource(g);
+            dates && dates->numeric && p.key->model().kind == Axis::Kind::Date) {
             const Axis& m = p.key->model();
             QString format = !m.sourceLinked && !m.formatCode.isEmpty() ? m.formatCode : dates->formatCode;
             p.key->setDates(dates->numbers, format.isEmpty() || format == u"General"_s ? u"m/d/yyyy"_s : format);
@@ -171,11 +172,10 @@ QRectF AxesLayout::layOut(const QRectF& area, const std::optional<QRectF>& inner
                 format.clear();
             // Labels side by side along the axis need room for the widest of them.
             const AxisScale scale =
-                axis->horizontal()
-                    ? fitScale(range.first, range.second, length,
-                               [&](double v) { return axis->valueTextWidth(v, format); },
-                               QFontMetricsF(axis->font()).height(), 10, c)
-                    : autoScale(range.first, range.second, maxIntervals, c);
+                axis->horizontal() ? fitScale(
+                    range.first, range.second, length, [&](double v) { return axis->valueTextWidth(v, format); },
+                    QFontMetricsF(axis->font()).height(), 10, c)
+                                   : autoScale(range.first, range.second, maxIntervals, c);
             axis->setScale(scale, format);
         }
     };
@@ -188,10 +188,18 @@ QRectF AxesLayout::layOut(const QRectF& area, const std::optional<QRectF>& inner
             continue;
         const double depth = axis->labelDepth() + AxisTitle(*axis, m_style).depth();
         switch (axis->model().pos) {
-        case AxPos::B: plot.setBottom(plot.bottom() - depth); break;
-        case AxPos::T: plot.setTop(plot.top() + depth); break;
-        case AxPos::L: plot.setLeft(plot.left() + depth); break;
-        case AxPos::R: plot.setRight(plot.right() - depth); break;
+        case AxPos::B:
+            plot.setBottom(plot.bottom() - depth);
+            break;
+        case AxPos::T:
+            plot.setTop(plot.top() + depth);
+            break;
+        case AxPos::L:
+            plot.setLeft(plot.left() + depth);
+            break;
+        case AxPos::R:
+            plot.setRight(plot.right() - depth);
+            break;
         }
     }
     if (plot.width() < 4 || plot.height() < 4)
@@ -229,10 +237,14 @@ double AxesLayout::axisPosition(const ChartAxis& axis) const
                 return p.value->crossingPixel(axis.model());
     }
     switch (axis.model().pos) {
-    case AxPos::B: return plot.bottom();
-    case AxPos::T: return plot.top();
-    case AxPos::L: return plot.left();
-    case AxPos::R: return plot.right();
+    case AxPos::B:
+        return plot.bottom();
+    case AxPos::T:
+        return plot.top();
+    case AxPos::L:
+        return plot.left();
+    case AxPos::R:
+        return plot.right();
     }
     return plot.bottom();
 }

@@ -35,7 +35,10 @@ struct Plotted
 class AxesLayout
 {
 public:
-    AxesLayout(const model::Chart& chart, const ChartStyle& style) : m_chart(chart), m_style(style) {}
+    AxesLayout(const model::Chart& chart, const ChartStyle& style)
+        : m_chart(chart)
+        , m_style(style)
+    {}
     AxesLayout(const AxesLayout&) = delete;
     AxesLayout& operator=(const AxesLayout&) = delete;
 

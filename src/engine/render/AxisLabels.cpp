@@ -37,9 +37,11 @@ double tickInsideLength(TickMark mark, double length)
 }
 
 AxisLabels::AxisLabels(AxisMapping& mapping, const ChartStyle& style)
-    : m_mapping(mapping), m_model(mapping.model()), m_style(style), m_font(style.font(m_model.textStyle, 10))
-{
-}
+    : m_mapping(mapping)
+    , m_model(mapping.model())
+    , m_style(style)
+    , m_font(style.font(m_model.textStyle, 10))
+{}
 
 void AxisLabels::setFormat(const QString& formatCode)
 {
@@ -175,7 +177,7 @@ void AxisLabels::fitLabels(double length)
         // As many ticks as labels like the first fit side by side.
         const QFontMetricsF metrics(m_font);
         const double label = horizontal() ? metrics.horizontalAdvance(formatNumber(m_mapping.dateMin(), m_format)) + 4
-                                           : metrics.height() * 1.5;
+                                          : metrics.height() * 1.5;
         const double slot = m_mapping.slot();
         const TimeUnit base = slot == 1 ? TimeUnit::Days : slot < 365 ? TimeUnit::Months : TimeUnit::Years;
         const int maxTicks = int(std::abs(length) / std::max(1.0, label));
@@ -213,7 +215,8 @@ QSizeF AxisLabels::wrappedBox(const QString& text) const
 
 int AxisLabels::labelStep(double length) const
 {
-    if (!m_mapping.isCategory() || m_mapping.isDate() || !horizontal() || m_mapping.categories().isEmpty() || m_wrapWidth > 0)
+    if (!m_mapping.isCategory() || m_mapping.isDate() || !horizontal() || m_mapping.categories().isEmpty()
+        || m_wrapWidth > 0)
         return 1;
     const QFontMetricsF metrics(m_font);
     // Level labels need their width along the axis; turned ones their height, across their

@@ -9,8 +9,7 @@ using namespace plotvane::engine::model;
 
 AxisMapping::AxisMapping(const Axis& model)
     : m_model(model)
-{
-}
+{}
 
 void AxisMapping::setCategories(const QStringList& labels, bool between)
 {

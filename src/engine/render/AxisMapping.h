@@ -86,10 +86,10 @@ private:
     QStringList m_categories;
     AxisScale m_scale;
     bool m_dateMode = false;
-    QList<double> m_dates;   // date of each category
-    double m_dateMin = 0;    // the date at the axis's start
-    double m_dateMax = 0;    // the latest date shown
-    double m_slot = 1;       // days one category takes (its base unit)
+    QList<double> m_dates; // date of each category
+    double m_dateMin = 0;  // the date at the axis's start
+    double m_dateMax = 0;  // the latest date shown
+    double m_slot = 1;     // days one category takes (its base unit)
     DateStep m_dateStep;
     double m_start = 0;
     double m_end = 1;

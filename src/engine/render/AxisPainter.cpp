@@ -13,9 +13,11 @@ namespace plotvane::engine::render {
 using namespace plotvane::engine::model;
 
 AxisPainter::AxisPainter(const AxisMapping& mapping, const AxisLabels& labels, const ChartStyle& style)
-    : m_mapping(mapping), m_labels(labels), m_model(mapping.model()), m_style(style)
-{
-}
+    : m_mapping(mapping)
+    , m_labels(labels)
+    , m_model(mapping.model())
+    , m_style(style)
+{}
 
 void AxisPainter::drawGridlines(QPainter* painter, const QRectF& plot) const
 {
@@ -49,10 +51,14 @@ void AxisPainter::drawGridlines(QPainter* painter, const QRectF& plot) const
 QPointF AxisPainter::outward(double along, double from, double distance) const
 {
     switch (m_model.pos) {
-    case AxPos::B: return {along, from + distance};
-    case AxPos::T: return {along, from - distance};
-    case AxPos::L: return {from - distance, along};
-    case AxPos::R: return {from + distance, along};
+    case AxPos::B:
+        return {along, from + distance};
+    case AxPos::T:
+        return {along, from - distance};
+    case AxPos::L:
+        return {from - distance, along};
+    case AxPos::R:
+        return {from + distance, along};
     }
     return {along, from + distance};
 }
@@ -88,7 +94,8 @@ void AxisPainter::drawLevels(QPainter* painter, double labelAt, double distance)
         return;
     const double last = double(categories.size()) - 1;
     auto edge = [&](double index) {
-        return m_mapping.between() ? m_mapping.coordToPixel(index) : m_mapping.coordToPixel(std::clamp(index, 0.0, last));
+        return m_mapping.between() ? m_mapping.coordToPixel(index)
+                                   : m_mapping.coordToPixel(std::clamp(index, 0.0, last));
     };
     // How far out the line at each group boundary reaches; keyed by the category after it.
     QMap<int, double> reach;
@@ -177,21 +184,28 @@ void AxisPainter::draw(QPainter* painter, const QRectF& plot, double position) c
             const QString& text = all[i].second;
             if (wrapWidth > 0) {
                 const QSizeF box = m_labels.wrappedBox(text);
-                const QPointF centre =
-                    outward(m_mapping.coordToPixel(all[i].first), labelAt, from + box.height() / 2);
-                painter->drawText(QRectF(centre.x() - wrapWidth / 2, centre.y() - box.height() / 2, wrapWidth,
-                                         box.height()),
-                                  Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip, text);
+                const QPointF centre = outward(m_mapping.coordToPixel(all[i].first), labelAt, from + box.height() / 2);
+                painter->drawText(
+                    QRectF(centre.x() - wrapWidth / 2, centre.y() - box.height() / 2, wrapWidth, box.height()),
+                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip, text);
                 continue;
             }
             // The text's anchor goes where its turned bounds just touch the label band's inner edge.
             const QRectF bounds = turnedBounds(textBox(metrics, text, turn), turn, anchor);
             double inset = 0;
             switch (m_model.pos) {
-            case AxPos::B: inset = -bounds.top(); break;
-            case AxPos::T: inset = bounds.bottom(); break;
-            case AxPos::L: inset = bounds.right(); break;
-            case AxPos::R: inset = -bounds.left(); break;
+            case AxPos::B:
+                inset = -bounds.top();
+                break;
+            case AxPos::T:
+                inset = bounds.bottom();
+                break;
+            case AxPos::L:
+                inset = bounds.right();
+                break;
+            case AxPos::R:
+                inset = -bounds.left();
+                break;
             }
             // Dates label their slot, between tick marks, or their tick.
             const double slotCentre = m_mapping.between() ? m_mapping.slot() / 2 : 0;

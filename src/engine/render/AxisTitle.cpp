@@ -13,7 +13,6 @@ namespace plotvane::engine::render {
 
 using namespace plotvane::engine::model;
 
-
 namespace {
 
 constexpr double TitleSize = 10;
@@ -22,13 +21,12 @@ constexpr double TitleGap = 4;
 } // namespace
 
 AxisTitle::AxisTitle(const ChartAxis& axis, const ChartStyle& style)
-    : m_axis(axis),
-      m_style(style),
-      m_text(axis.model().deleted ? QString() : axis.model().title),
-      m_font(style.font(axis.model().titleStyle, TitleSize, true)),
-      m_turn(textTurn(axis.model().titleStyle, axis.horizontal() ? 0 : -90))
-{
-}
+    : m_axis(axis)
+    , m_style(style)
+    , m_text(axis.model().deleted ? QString() : axis.model().title)
+    , m_font(style.font(axis.model().titleStyle, TitleSize, true))
+    , m_turn(textTurn(axis.model().titleStyle, axis.horizontal() ? 0 : -90))
+{}
 
 double AxisTitle::depth() const
 {
@@ -45,10 +43,18 @@ void AxisTitle::paint(QPainter* painter, const QRectF& plot, const QRectF& chart
     const double across = m_axis.labelDepth() + depth() / 2 + TitleGap / 2;
     QPointF centre;
     switch (m_axis.model().pos) {
-    case AxPos::B: centre = {plot.center().x(), plot.bottom() + across}; break;
-    case AxPos::T: centre = {plot.center().x(), plot.top() - across}; break;
-    case AxPos::L: centre = {plot.left() - across, plot.center().y()}; break;
-    case AxPos::R: centre = {plot.right() + across, plot.center().y()}; break;
+    case AxPos::B:
+        centre = {plot.center().x(), plot.bottom() + across};
+        break;
+    case AxPos::T:
+        centre = {plot.center().x(), plot.top() - across};
+        break;
+    case AxPos::L:
+        centre = {plot.left() - across, plot.center().y()};
+        break;
+    case AxPos::R:
+        centre = {plot.right() + across, plot.center().y()};
+        break;
     }
     // A title longer than the plot is beside stays within the chart.
     const QRectF bounds =

@@ -4,7 +4,6 @@ namespace plotvane::engine::render {
 
 using namespace plotvane::engine::model;
 
-
 QList<QList<CategorySpan>> categorySpans(const QList<QStringList>& outerLevels, int count)
 {
     QList<QList<CategorySpan>> rows;

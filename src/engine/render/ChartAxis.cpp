@@ -7,9 +7,10 @@ namespace plotvane::engine::render {
 using namespace plotvane::engine::model;
 
 ChartAxis::ChartAxis(const Axis& model, const ChartStyle& style)
-    : m_style(style), m_mapping(model), m_labels(m_mapping, style)
-{
-}
+    : m_style(style)
+    , m_mapping(model)
+    , m_labels(m_mapping, style)
+{}
 
 void ChartAxis::setCategories(const QStringList& labels, bool between)
 {

@@ -22,6 +22,9 @@ Family familyOf(ChartType type)
     }
 }
 
-bool isXY(ChartType t) { return t == ChartType::Scatter || t == ChartType::Bubble; }
+bool isXY(ChartType t)
+{
+    return t == ChartType::Scatter || t == ChartType::Bubble;
+}
 
 } // namespace plotvane::engine::render

@@ -3,11 +3,11 @@
 
 #include "engine/render/ChartStyle.h"
 #include "engine/render/NumberFormat.h"
-#include "engine/render/series/OfPiePainter.h"
 #include "engine/render/series/Markers.h"
+#include "engine/render/series/OfPiePainter.h"
+#include "engine/render/series/SurfacePainter.h"
 #include "engine/render/series/Trendline.h"
 #include "engine/render/series/TrendlinePainter.h"
-#include "engine/render/series/SurfacePainter.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -17,14 +17,13 @@ namespace plotvane::engine::render {
 using namespace plotvane::engine::model;
 using namespace plotvane::engine::render::series;
 
-
 namespace {
 
-constexpr double Margin = 7;       // between the chart's edge and its parts
+constexpr double Margin = 7; // between the chart's edge and its parts
 constexpr double SwatchSize = 7;
 constexpr double LineSwatch = 20;
-constexpr double EntryGap = 4;     // between a swatch and its text
-constexpr double ColumnGap = 10;   // between entries in a row
+constexpr double EntryGap = 4;   // between a swatch and its text
+constexpr double ColumnGap = 10; // between entries in a row
 
 bool isLineLike(const ChartGroup& g)
 {
@@ -107,8 +106,8 @@ QList<LegendEntry> legendEntries(const Chart& chart, const ChartStyle& style)
     }
     const bool pie = first == ChartType::Pie || first == ChartType::Pie3D || first == ChartType::Doughnut
                      || first == ChartType::OfPie;
-    const bool byPoint = chart.groups.size() == 1 && seriesTotal >= 1
-                         && (pie || (chart.groups[0].varyColors && seriesTotal == 1));
+    const bool byPoint =
+        chart.groups.size() == 1 && seriesTotal >= 1 && (pie || (chart.groups[0].varyColors && seriesTotal == 1));
     int entryIndex = 0;
     if (byPoint) {
         const Series& s = chart.groups[0].series[0];
@@ -122,7 +121,8 @@ QList<LegendEntry> legendEntries(const Chart& chart, const ChartStyle& style)
             if (chart.legend.deletedEntries.contains(entryIndex))
                 continue;
             const int point = i < count ? i : int(s.values.numbers.size()); // "Other" after the last point
-            const QColor automatic = chart.groups[0].varyColors ? style.seriesColor(point, colours) : seriesFill(style, s, 1);
+            const QColor automatic =
+                chart.groups[0].varyColors ? style.seriesColor(point, colours) : seriesFill(style, s, 1);
             out.append({i < count ? categoryText(s, i) : QStringLiteral("Other"), pointFill(s, point, automatic),
                         LegendEntry::Swatch::Box, MarkerSymbol::None, i});
         }
@@ -155,7 +155,8 @@ QList<LegendEntry> legendEntries(const Chart& chart, const ChartStyle& style)
 }
 
 LegendBox::LegendBox(const QList<LegendEntry>& entries, const QFont& font, bool horizontal, double maxWidth)
-    : m_entries(entries), m_font(font)
+    : m_entries(entries)
+    , m_font(font)
 {
     const QFontMetricsF metrics(font);
     const double height = metrics.height();
@@ -219,8 +220,8 @@ void LegendBox::paint(QPainter* painter, const QPointF& topLeft, const QColor& t
     painter->restore();
 }
 
-ChartLayout ChartLayout::place(const QRectF& rect, const QSizeF& titleSize, bool titleOverlay,
-                               const QSizeF& legendSize, LegendPos legendPos, bool legendOverlay)
+ChartLayout ChartLayout::place(const QRectF& rect, const QSizeF& titleSize, bool titleOverlay, const QSizeF& legendSize,
+                               LegendPos legendPos, bool legendOverlay)
 {
     ChartLayout l;
     QRectF free = rect.adjusted(Margin, Margin, -Margin, -Margin);

@@ -7,21 +7,21 @@
 #include "engine/render/ChartFamily.h"
 #include "engine/render/ChartLayout.h"
 #include "engine/render/ChartStyle.h"
-#include "engine/render/series/DataLabelPainter.h"
-#include "engine/render/series/ErrorBarPainter.h"
-#include "engine/render/series/LineExtrasPainter.h"
-#include "engine/render/series/OfPiePainter.h"
+#include "engine/render/FillsAndLines.h"
 #include "engine/render/series/AreaPainter.h"
 #include "engine/render/series/BarPainter.h"
+#include "engine/render/series/DataLabelPainter.h"
+#include "engine/render/series/ErrorBarPainter.h"
 #include "engine/render/series/GroupValues.h"
+#include "engine/render/series/LineExtrasPainter.h"
 #include "engine/render/series/LinePainter.h"
+#include "engine/render/series/OfPiePainter.h"
 #include "engine/render/series/PiePainter.h"
 #include "engine/render/series/RadarPainter.h"
 #include "engine/render/series/ScatterPainter.h"
 #include "engine/render/series/StockPainter.h"
-#include "engine/render/series/TrendlinePainter.h"
 #include "engine/render/series/SurfacePainter.h"
-#include "engine/render/FillsAndLines.h"
+#include "engine/render/series/TrendlinePainter.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -35,11 +35,10 @@ namespace plotvane::engine::render {
 using namespace plotvane::engine::model;
 using namespace plotvane::engine::render::series;
 
-
 namespace {
 
-constexpr double TitleSize = 18;  // points, bold: the automatic chart title
-constexpr double TextSize = 10;   // points: labels and legend
+constexpr double TitleSize = 18; // points, bold: the automatic chart title
+constexpr double TextSize = 10;  // points: labels and legend
 
 // The text of the chart title, or empty when there is none: its own text, else the automatic
 // title (the series name of a one-series chart, "Chart Title" otherwise).
@@ -53,7 +52,7 @@ QString titleText(const Chart& chart)
             only = &s;
         }
     if (chart.title.present)
-        return !chart.title.text.isEmpty() ? chart.title.text
+        return !chart.title.text.isEmpty()                    ? chart.title.text
                : seriesCount == 1 && !only->title().isEmpty() ? only->title()
                                                               : u"Chart Title"_s;
     if (!chart.autoTitleDeleted && seriesCount == 1 && !only->title().isEmpty())
@@ -72,9 +71,13 @@ class Renderer
 {
 public:
     Renderer(QPainter* painter, const QRectF& rect, const Chart& chart, Issues* issues, const QString& location)
-        : m_painter(painter), m_rect(rect), m_chart(chart), m_style(chart), m_issues(issues), m_location(location)
-    {
-    }
+        : m_painter(painter)
+        , m_rect(rect)
+        , m_chart(chart)
+        , m_style(chart)
+        , m_issues(issues)
+        , m_location(location)
+    {}
 
     void run()
     {
@@ -124,9 +127,8 @@ private:
                                                    m_style.font(m_chart.legend.textStyle, TextSize), horizontal,
                                                    horizontal ? m_rect.width() - 20 : m_rect.width() / 3);
         }
-        m_layout = ChartLayout::place(m_rect, titleSize, m_chart.title.overlay,
-                                      m_legend ? m_legend->size() : QSizeF(), m_chart.legend.pos,
-                                      m_chart.legend.overlay);
+        m_layout = ChartLayout::place(m_rect, titleSize, m_chart.title.overlay, m_legend ? m_legend->size() : QSizeF(),
+                                      m_chart.legend.pos, m_chart.legend.overlay);
         m_family = m_chart.groups.isEmpty() ? std::nullopt : std::optional(familyOf(m_chart.groups.first().type));
         placeManually();
         m_plot = m_layout.plot;
@@ -190,8 +192,8 @@ private:
             break;
         case Layer::Title:
             if (!m_title.isEmpty()) {
-                const QRectF text = QFontMetricsF(m_titleFont).boundingRect(
-                    m_layout.title, Qt::AlignCenter | Qt::TextWordWrap, m_title);
+                const QRectF text = QFontMetricsF(m_titleFont)
+                                        .boundingRect(m_layout.title, Qt::AlignCenter | Qt::TextWordWrap, m_title);
                 paintTextBox(m_painter, m_chart.title.shape, text.adjusted(-4, -2, 4, 2));
                 m_painter->setFont(m_titleFont);
                 m_painter->setPen(m_style.color(m_chart.title.textStyle));
@@ -308,7 +310,8 @@ private:
         if (valueAxis)
             c = {valueAxis->min, valueAxis->max, valueAxis->majorUnit, 0};
         const QFont font = m_style.font(valueAxis ? valueAxis->textStyle : TextStyle(), TextSize);
-        const int maxIntervals = std::clamp(int(std::min(area.width(), area.height()) / 2 / (QFontMetricsF(font).height() * 1.5)), 2, 10);
+        const int maxIntervals =
+            std::clamp(int(std::min(area.width(), area.height()) / 2 / (QFontMetricsF(font).height() * 1.5)), 2, 10);
         const AxisScale scale = autoScale(std::min(0.0, lo), hi, maxIntervals, c);
         QString format = valueAxis && !valueAxis->sourceLinked ? valueAxis->formatCode : QString();
         if (format.isEmpty() && !g.series.isEmpty())

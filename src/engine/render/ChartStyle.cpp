@@ -7,8 +7,9 @@ namespace plotvane::engine::render {
 
 using namespace plotvane::engine::model;
 
-
-ChartStyle::ChartStyle(const Chart& chart) : m_chart(chart) {}
+ChartStyle::ChartStyle(const Chart& chart)
+    : m_chart(chart)
+{}
 
 QColor ChartStyle::seriesColor(int index, int count) const
 {
@@ -24,9 +25,15 @@ QColor ChartStyle::seriesColor(int index, int count) const
     return t < 0.5 ? lumModOff(accent, 0.5 + t, 0) : lumModOff(accent, 1.5 - t, t - 0.5);
 }
 
-bool ChartStyle::dark() const { return m_chart.style >= 41 && m_chart.style <= 48; }
+bool ChartStyle::dark() const
+{
+    return m_chart.style >= 41 && m_chart.style <= 48;
+}
 
-QColor ChartStyle::chartAreaFill() const { return dark() ? m_chart.theme.dk1 : QColor(Qt::white); }
+QColor ChartStyle::chartAreaFill() const
+{
+    return dark() ? m_chart.theme.dk1 : QColor(Qt::white);
+}
 
 QColor ChartStyle::textColor() const
 {
@@ -34,9 +41,18 @@ QColor ChartStyle::textColor() const
     return base.color ? *base.color : dark() ? m_chart.theme.lt1 : m_chart.theme.dk1;
 }
 
-QColor ChartStyle::gridlineColor() const { return QColor(0x86, 0x86, 0x86); }
-QColor ChartStyle::axisLineColor() const { return QColor(0x86, 0x86, 0x86); }
-QColor ChartStyle::chartBorderColor() const { return QColor(0x86, 0x86, 0x86); }
+QColor ChartStyle::gridlineColor() const
+{
+    return QColor(0x86, 0x86, 0x86);
+}
+QColor ChartStyle::axisLineColor() const
+{
+    return QColor(0x86, 0x86, 0x86);
+}
+QColor ChartStyle::chartBorderColor() const
+{
+    return QColor(0x86, 0x86, 0x86);
+}
 
 QFont ChartStyle::font(const TextStyle& style, double defaultSize, bool defaultBold) const
 {
@@ -44,13 +60,16 @@ QFont ChartStyle::font(const TextStyle& style, double defaultSize, bool defaultB
     // Automatic sizes scale with the chart's own text size, as 18 pt titles do with 10 pt text.
     const double size = style.size > 0 ? style.size : base.size > 0 ? base.size * defaultSize / 10 : defaultSize;
     const bool bold = style.bold.value_or(base.bold.value_or(defaultBold));
-    const QString family = !style.family.isEmpty() ? style.family
+    const QString family = !style.family.isEmpty()  ? style.family
                            : !base.family.isEmpty() ? base.family
                                                     : m_chart.theme.minorFont;
     return officeFont(family, std::clamp(size, 1.0, 400.0), bold, style.italic);
 }
 
-QColor ChartStyle::color(const TextStyle& style) const { return style.color ? *style.color : textColor(); }
+QColor ChartStyle::color(const TextStyle& style) const
+{
+    return style.color ? *style.color : textColor();
+}
 
 QColor seriesFill(const ChartStyle& style, const Series& series, int seriesCount)
 {

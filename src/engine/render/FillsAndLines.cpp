@@ -15,7 +15,6 @@ namespace plotvane::engine::render {
 
 using namespace plotvane::engine::model;
 
-
 using namespace plotvane::engine::model;
 
 namespace {
@@ -122,22 +121,36 @@ QBrush radialBrush(const GradientFill& g, const QRectF& bounds)
 QList<double> dashPattern(PresetDash preset)
 {
     switch (preset) {
-    case PresetDash::Solid: return {};
-    case PresetDash::Dot: return {1, 3};
-    case PresetDash::Dash: return {4, 3};
-    case PresetDash::LgDash: return {8, 3};
-    case PresetDash::DashDot: return {4, 3, 1, 3};
-    case PresetDash::LgDashDot: return {8, 3, 1, 3};
-    case PresetDash::LgDashDotDot: return {8, 3, 1, 3, 1, 3};
-    case PresetDash::SysDash: return {3, 1};
-    case PresetDash::SysDot: return {1, 1};
-    case PresetDash::SysDashDot: return {3, 1, 1, 1};
-    case PresetDash::SysDashDotDot: return {3, 1, 1, 1, 1, 1};
+    case PresetDash::Solid:
+        return {};
+    case PresetDash::Dot:
+        return {1, 3};
+    case PresetDash::Dash:
+        return {4, 3};
+    case PresetDash::LgDash:
+        return {8, 3};
+    case PresetDash::DashDot:
+        return {4, 3, 1, 3};
+    case PresetDash::LgDashDot:
+        return {8, 3, 1, 3};
+    case PresetDash::LgDashDotDot:
+        return {8, 3, 1, 3, 1, 3};
+    case PresetDash::SysDash:
+        return {3, 1};
+    case PresetDash::SysDot:
+        return {1, 1};
+    case PresetDash::SysDashDot:
+        return {3, 1, 1, 1};
+    case PresetDash::SysDashDotDot:
+        return {3, 1, 1, 1, 1, 1};
     }
     return {};
 }
 
-bool isKnownPattern(const QString& preset) { return patterns().contains(preset); }
+bool isKnownPattern(const QString& preset)
+{
+    return patterns().contains(preset);
+}
 
 QImage patternTile(const QString& preset, const QColor& foreground, const QColor& background)
 {

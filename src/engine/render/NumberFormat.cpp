@@ -105,7 +105,8 @@ Section parseSection(const QString& s)
             inPattern = true;
             out.pattern += c;
             literal = &out.suffix;
-        } else if ((c == u'E' || c == u'e') && inPattern && i + 1 < s.size() && (s[i + 1] == u'+' || s[i + 1] == u'-')) {
+        } else if ((c == u'E' || c == u'e') && inPattern && i + 1 < s.size()
+                   && (s[i + 1] == u'+' || s[i + 1] == u'-')) {
             out.pattern += u'E';
             out.pattern += s[++i];
         } else {
@@ -190,7 +191,8 @@ QString applyPattern(double value, const QString& pattern)
         out += u'.';
     if (e >= 0) {
         const QString expDigits = pattern.mid(e + 2);
-        QString exp = QString::number(std::abs(exponent)).rightJustified(std::max<qsizetype>(1, expDigits.size()), u'0');
+        QString exp =
+            QString::number(std::abs(exponent)).rightJustified(std::max<qsizetype>(1, expDigits.size()), u'0');
         out += u'E' + QString(exponent < 0 ? u"-"_s : pattern[e + 1] == u'+' ? u"+"_s : QString()) + exp;
     }
     return out;
@@ -245,8 +247,8 @@ QString formatDate(double serial, const QString& code, bool date1904)
                           : QString::number(dt.date().year());
         } else if (l == u'm') {
             // "m" after an hour or before seconds is minutes.
-            const bool minutes = lastWasHour || code.mid(i + run).trimmed().startsWith(u":s"_s)
-                                 || code.mid(i + run).startsWith(u":s"_s);
+            const bool minutes =
+                lastWasHour || code.mid(i + run).trimmed().startsWith(u":s"_s) || code.mid(i + run).startsWith(u":s"_s);
             if (minutes && n <= 2)
                 out += QString::number(dt.time().minute()).rightJustified(n, u'0');
             else if (n == 1 || n == 2)

@@ -12,7 +12,6 @@ namespace plotvane::engine::render {
 
 using namespace plotvane::engine::model;
 
-
 namespace {
 
 // The box's level rectangle with its anchor point at the origin.
@@ -80,8 +79,7 @@ QRectF turnedBounds(const QSizeF& size, const TextTurn& turn, TextAnchor anchor)
     return t.mapRect(anchoredBox(size, turn, anchor));
 }
 
-void drawTurnedText(QPainter* painter, const QPointF& at, const QString& text, const TextTurn& turn,
-                    TextAnchor anchor)
+void drawTurnedText(QPainter* painter, const QPointF& at, const QString& text, const TextTurn& turn, TextAnchor anchor)
 {
     const QFontMetricsF metrics(painter->font());
     const QRectF box = anchoredBox(textBox(metrics, text, turn), turn, anchor);

@@ -39,7 +39,6 @@ QRectF turnedBounds(const QSizeF& size, const TextTurn& turn, TextAnchor anchor)
 
 /// Draws \a text in the painter's font and pen, turned by \a turn, with its \a anchor point at
 /// \a at.
-void drawTurnedText(QPainter* painter, const QPointF& at, const QString& text, const TextTurn& turn,
-                    TextAnchor anchor);
+void drawTurnedText(QPainter* painter, const QPointF& at, const QString& text, const TextTurn& turn, TextAnchor anchor);
 
 } // namespace plotvane::engine::render

@@ -68,8 +68,8 @@ static void write_header(lxw_workbook* workbook, lxw_worksheet* sheet, lxw_row_t
 }
 
 /* Rows of one label and \a columns numbers each, from row \a first on. */
-static void write_rows(lxw_worksheet* sheet, lxw_row_t first, const char* const* labels, const double* values,
-                       int rows, int columns, lxw_format* number)
+static void write_rows(lxw_worksheet* sheet, lxw_row_t first, const char* const* labels, const double* values, int rows,
+                       int columns, lxw_format* number)
 {
     for (int r = 0; r < rows; ++r) {
         worksheet_write_string(sheet, first + (lxw_row_t)r, 0, labels[r], NULL);
@@ -86,8 +86,8 @@ static lxw_format* number_format(lxw_workbook* workbook, const char* pattern)
 }
 
 /* Adds a series whose name, categories and values are cell ranges of \a sheet (quoted). */
-static lxw_chart_series* add_series(lxw_chart* chart, const char* sheet, const char* name_cell,
-                                    const char* categories, const char* values)
+static lxw_chart_series* add_series(lxw_chart* chart, const char* sheet, const char* name_cell, const char* categories,
+                                    const char* values)
 {
     char cats[128], vals[128], name[128];
     snprintf(cats, sizeof cats, "='%s'!%s", sheet, categories);
@@ -111,8 +111,7 @@ static void insert_chart(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, lxw
 }
 
 /* Title, axis names (NULL for none) and legend place of a chart. */
-static void describe_chart(lxw_chart* chart, const char* title, const char* x_name, const char* y_name,
-                           uint8_t legend)
+static void describe_chart(lxw_chart* chart, const char* title, const char* x_name, const char* y_name, uint8_t legend)
 {
     chart_title_set_name(chart, title);
     if (x_name)
@@ -181,7 +180,10 @@ static void monthly_temperatures(void)
     if (!workbook)
         return;
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Temperatures");
-    worksheet_write_string(sheet, 0, 0, "Mean daily temperature by month, \xC2\xB0" "C", NULL);
+    worksheet_write_string(sheet, 0, 0,
+                           "Mean daily temperature by month, \xC2\xB0"
+                           "C",
+                           NULL);
     write_header(workbook, sheet, 2, Header, 4);
     write_rows(sheet, 3, Months, Temperatures, 12, 3, number_format(workbook, "0.0"));
 
@@ -189,7 +191,10 @@ static void monthly_temperatures(void)
     add_series(chart, "Temperatures", "$B$3", "$A$4:$A$15", "$B$4:$B$15");
     add_series(chart, "Temperatures", "$C$3", "$A$4:$A$15", "$C$4:$C$15");
     add_series(chart, "Temperatures", "$D$3", "$A$4:$A$15", "$D$4:$D$15");
-    describe_chart(chart, "Average Monthly Temperature", NULL, "\xC2\xB0" "C", LXW_CHART_LEGEND_BOTTOM);
+    describe_chart(chart, "Average Monthly Temperature", NULL,
+                   "\xC2\xB0"
+                   "C",
+                   LXW_CHART_LEGEND_BOTTOM);
     chart_axis_set_label_position(chart->x_axis, LXW_CHART_AXIS_LABEL_POSITION_LOW);
     insert_chart(sheet, 2, 5, chart, 1.3, 1.2);
     close_workbook(workbook, Name);
@@ -200,7 +205,7 @@ static void household_budget(void)
 {
     static const char* const Name = "Household Budget.xlsx";
     static const char* const Header[] = {"Category", "Amount (EUR)"};
-    static const char* const Categories[] = {"Housing", "Food", "Transport", "Utilities",
+    static const char* const Categories[] = {"Housing", "Food",    "Transport", "Utilities",
                                              "Health",  "Leisure", "Savings"};
     static const double Amounts[] = {1450, 620, 310, 240, 180, 260, 500};
     lxw_workbook* workbook = open_workbook(Name);
@@ -232,7 +237,7 @@ static void fuel_efficiency(void)
                                          "Family estate",  "Midsize sedan",     "Midsize SUV",   "Minivan",
                                          "Sports coupe",   "Large SUV",         "Pickup truck",  "Luxury sedan"};
     static const double Cars[] = {
-        1.0, 4.8, 1.2, 5.1, 1.5, 5.6, 1.6, 6.3, 1.8, 6.0, 2.0, 6.9,
+        1.0, 4.8, 1.2, 5.1, 1.5, 5.6, 1.6, 6.3,  1.8, 6.0,  2.0, 6.9,
         2.5, 8.1, 2.4, 8.4, 3.0, 9.6, 3.5, 11.2, 4.0, 12.4, 4.4, 11.8,
     };
     lxw_workbook* workbook = open_workbook(Name);

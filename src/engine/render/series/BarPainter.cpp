@@ -45,8 +45,8 @@ void paintBars(QPainter* painter, const ChartGroup& group, const GroupValues& va
             const double b = key.coordToPixel(k1);
             const QRectF bar = key.horizontal() ? QRectF(QPointF(a, low), QPointF(b, high)).normalized()
                                                 : QRectF(QPointF(low, a), QPointF(high, b)).normalized();
-            const QColor automatic = group.varyColors && seriesCount == 1 ? style.seriesColor(i, values.categoryCount)
-                                                                          : fill;
+            const QColor automatic =
+                group.varyColors && seriesCount == 1 ? style.seriesColor(i, values.categoryCount) : fill;
             const QBrush brush = shapeBrush(fillStyleOf(s, i), automatic, bar);
             if (brush.style() != Qt::NoBrush)
                 painter->fillRect(bar, brush);

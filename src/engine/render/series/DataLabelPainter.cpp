@@ -2,13 +2,13 @@
 
 #include "engine/render/ChartAxis.h"
 #include "engine/render/ChartStyle.h"
+#include "engine/render/FillsAndLines.h"
 #include "engine/render/NumberFormat.h"
 #include "engine/render/series/BarPainter.h"
 #include "engine/render/series/GroupValues.h"
 #include "engine/render/series/PiePainter.h"
 #include "engine/render/series/RadarPainter.h"
 #include "engine/render/series/ScatterPainter.h"
-#include "engine/render/FillsAndLines.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -23,7 +23,6 @@ namespace plotvane::engine::render::series {
 
 using namespace plotvane::engine::model;
 
-
 namespace {
 
 constexpr double Gap = 3; // between a label and its point or bar
@@ -36,11 +35,16 @@ enum class Side { Centre, Above, Below, Left, Right };
 Side sideOf(LabelPos position)
 {
     switch (position) {
-    case LabelPos::T: return Side::Above;
-    case LabelPos::B: return Side::Below;
-    case LabelPos::L: return Side::Left;
-    case LabelPos::R: return Side::Right;
-    default: return Side::Centre;
+    case LabelPos::T:
+        return Side::Above;
+    case LabelPos::B:
+        return Side::Below;
+    case LabelPos::L:
+        return Side::Left;
+    case LabelPos::R:
+        return Side::Right;
+    default:
+        return Side::Centre;
     }
 }
 
@@ -62,8 +66,8 @@ QString categoryOf(const Series& s, int i)
 // Draws \a text on the side \a where of its reference point \a at (or centred on it); then
 // moved as the label's own layout says, in fractions of \a chart. Each line of a text of several
 // lines is centred.
-void drawLabel(QPainter* painter, const QString& text, const QPointF& at, Side where,
-               const DataLabels& labels = {}, const QRectF& chart = {})
+void drawLabel(QPainter* painter, const QString& text, const QPointF& at, Side where, const DataLabels& labels = {},
+               const QRectF& chart = {})
 {
     const QFontMetricsF metrics(painter->font());
     const ShapeStyle& shape = labels.shape;
@@ -156,7 +160,8 @@ QString dataLabelText(const Series& series, const DataLabels& labels, int point,
         parts.append(categoryOf(series, point));
     const bool hasValue = point < series.values.numbers.size() && series.values.numbers[point];
     if (labels.showVal && hasValue) {
-        const QString format = labels.sourceLinked || labels.formatCode.isEmpty() ? series.values.formatCode : labels.formatCode;
+        const QString format =
+            labels.sourceLinked || labels.formatCode.isEmpty() ? series.values.formatCode : labels.formatCode;
         parts.append(formatNumber(*series.values.numbers[point], format == u"General"_s ? QString() : format));
     }
     if (labels.showPercent && percent) {
@@ -187,8 +192,9 @@ void paintCategoryLabels(QPainter* painter, const ChartGroup& group, const Group
             if (!span)
                 continue;
             const DataLabels& labels = s.labelsOf(i);
-            const std::optional<double> percent =
-                group.grouping == Grouping::PercentStacked ? std::optional<double>(span->second - span->first) : std::nullopt;
+            const std::optional<double> percent = group.grouping == Grouping::PercentStacked
+                                                      ? std::optional<double>(span->second - span->first)
+                                                      : std::nullopt;
             const QString text = dataLabelText(s, labels, i, percent);
             if (text.isEmpty())
                 continue;
@@ -271,7 +277,8 @@ void paintPieLabels(QPainter* painter, const ChartGroup& group, const QRectF& pl
     QList<const Series*> series;
     for (const Series& s : group.series)
         series.append(&s);
-    std::stable_sort(series.begin(), series.end(), [](const Series* a, const Series* b) { return a->order < b->order; });
+    std::stable_sort(series.begin(), series.end(),
+                     [](const Series* a, const Series* b) { return a->order < b->order; });
     painter->save();
     for (int r = 0; r < pie.rings && r < series.size(); ++r) {
         const Series& s = *series[r];
@@ -288,7 +295,8 @@ void paintPieLabels(QPainter* painter, const ChartGroup& group, const QRectF& pl
             if (sweep <= 0)
                 continue;
             const DataLabels& labels = s.labelsOf(i);
-            const std::optional<double> percent = total > 0 ? std::optional<double>(*s.values.numbers[i] / total) : std::nullopt;
+            const std::optional<double> percent =
+                total > 0 ? std::optional<double>(*s.values.numbers[i] / total) : std::nullopt;
             const QString text = dataLabelText(s, labels, i, percent);
             if (text.isEmpty())
                 continue;
@@ -296,11 +304,13 @@ void paintPieLabels(QPainter* painter, const ChartGroup& group, const QRectF& pl
             const double mid = start + sweep / 2;
             const double push = outer * pie.explosion(s, i) / 100.0;
             const bool outside = labels.position == LabelPos::OutEnd;
-            const double at = outside ? outer + Gap : labels.position == LabelPos::InEnd ? inner + (outer - inner) * 0.8
-                                                                                  : inner + (outer - inner) * (pie.doughnut ? 0.5 : 0.65);
+            const double at = outside ? outer + Gap
+                              : labels.position == LabelPos::InEnd
+                                  ? inner + (outer - inner) * 0.8
+                                  : inner + (outer - inner) * (pie.doughnut ? 0.5 : 0.65);
             const QPointF p = pie.at(mid, at + push);
-            const Side where = outside ? awayFrom({std::sin(mid * M_PI / 180), -std::cos(mid * M_PI / 180)})
-                                       : Side::Centre;
+            const Side where =
+                outside ? awayFrom({std::sin(mid * M_PI / 180), -std::cos(mid * M_PI / 180)}) : Side::Centre;
             drawLabel(painter, text, p, where, labels, chart);
         }
     }

@@ -17,7 +17,6 @@ namespace plotvane::engine::render::series {
 
 using namespace plotvane::engine::model;
 
-
 namespace {
 
 constexpr double DefaultWidth = 0.75 * 96 / 72; // pixels
@@ -34,7 +33,6 @@ struct Bar
     double high;
     bool alongKey;
 };
-
 
 // Calls \a visit for every error bar of \a group, in data coordinates.
 void forEachBar(const ChartGroup& group, const GroupValues& values, const std::function<void(const Bar&)>& visit)
@@ -158,8 +156,8 @@ std::optional<std::pair<double, double>> errorBarRange(const ChartGroup& group, 
             return;
         const double lo = std::min(bar.low, bar.high);
         const double hi = std::max(bar.low, bar.high);
-        range = range ? std::make_pair(std::min(range->first, lo), std::max(range->second, hi))
-                      : std::make_pair(lo, hi);
+        range =
+            range ? std::make_pair(std::min(range->first, lo), std::max(range->second, hi)) : std::make_pair(lo, hi);
     });
     return range;
 }

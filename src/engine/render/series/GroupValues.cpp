@@ -96,7 +96,7 @@ QStringList categoryLabels(const ChartGroup& g, int count)
         }
         const DataSource& c = withCategories->categories;
         labels.append(c.numeric && i < c.numbers.size() && c.numbers[i] ? formatNumber(*c.numbers[i], c.formatCode)
-                                                                         : c.text.value(i));
+                                                                        : c.text.value(i));
     }
     return labels;
 }

@@ -1,8 +1,8 @@
 #include "engine/render/series/LineExtrasPainter.h"
 
+#include "engine/model/ColorTransform.h"
 #include "engine/render/ChartAxis.h"
 #include "engine/render/ChartStyle.h"
-#include "engine/model/ColorTransform.h"
 #include "engine/render/series/BarPainter.h"
 #include "engine/render/series/GroupValues.h"
 
@@ -16,11 +16,13 @@ namespace plotvane::engine::render::series {
 
 using namespace plotvane::engine::model;
 
-
 namespace {
 
 // High-low lines, drop lines and the borders of up/down bars are thin and dark by default.
-QColor automaticLineColor(const ChartStyle& style) { return lumModOff(style.textColor(), 0.75, 0.25); }
+QColor automaticLineColor(const ChartStyle& style)
+{
+    return lumModOff(style.textColor(), 0.75, 0.25);
+}
 
 QPen linePen(const ShapeStyle& own, const ChartStyle& style)
 {
@@ -70,7 +72,8 @@ void paintUpDownBars(QPainter* painter, const ChartGroup& group, const GroupValu
         if (!bar)
             continue;
         const auto [k0, k1] = barSpan(0, 1, i, group.upDown.gapWidth, 0, true);
-        const QRectF r = QRectF(plotPoint(key, value, k0, bar->first), plotPoint(key, value, k1, bar->last)).normalized();
+        const QRectF r =
+            QRectF(plotPoint(key, value, k0, bar->first), plotPoint(key, value, k1, bar->last)).normalized();
         const ShapeStyle& own = bar->up() ? group.upDown.up : group.upDown.down;
         if (const std::optional<QColor> fill = upDownBarFill(group, bar->up(), style))
             painter->fillRect(r, *fill);

@@ -55,7 +55,8 @@ void paintMarker(QPainter* painter, MarkerSymbol symbol, int seriesIndex, const 
     painter->setBrush(fill);
     switch (symbol) {
     case MarkerSymbol::Diamond:
-        painter->drawPolygon(QPolygonF({at + QPointF(0, -h), at + QPointF(h, 0), at + QPointF(0, h), at + QPointF(-h, 0)}));
+        painter->drawPolygon(
+            QPolygonF({at + QPointF(0, -h), at + QPointF(h, 0), at + QPointF(0, h), at + QPointF(-h, 0)}));
         break;
     case MarkerSymbol::Triangle:
         painter->drawPolygon(QPolygonF({at + QPointF(0, -h), at + QPointF(h, h), at + QPointF(-h, h)}));

@@ -16,7 +16,6 @@ namespace plotvane::engine::render::series {
 
 using namespace plotvane::engine::model;
 
-
 namespace {
 
 constexpr double Margin = 4;
@@ -32,7 +31,10 @@ const Series* firstSeries(const ChartGroup& group)
 }
 
 // A point's share of the pie: its value, or nothing for blank, negative and infinite ones.
-double positive(const std::optional<double>& v) { return v && *v > 0 && std::isfinite(*v) ? *v : 0; }
+double positive(const std::optional<double>& v)
+{
+    return v && *v > 0 && std::isfinite(*v) ? *v : 0;
+}
 
 QPointF onCircle(const QPointF& center, double radius, double angle)
 {
@@ -144,8 +146,8 @@ OfPieGeometry OfPieGeometry::of(const ChartGroup& group, const QRectF& area)
     }
     g.radius = diameter / 2 / (1 + std::clamp(widest, 0, 400) / 100.0);
     g.center = QPointF(left + diameter / 2, inner.center().y());
-    g.second = QRectF(left + (1 + gap) * diameter, inner.center().y() - second * diameter / 2,
-                      secondWidth * diameter, second * diameter);
+    g.second = QRectF(left + (1 + gap) * diameter, inner.center().y() - second * diameter / 2, secondWidth * diameter,
+                      second * diameter);
     return g;
 }
 
@@ -260,7 +262,8 @@ void paintOfPieLabels(QPainter* painter, const ChartGroup& group, const QRectF& 
         const int point = part.point < 0 ? other : part.point;
         if (part.point < 0)
             s.values.numbers[other] = part.value;
-        const QString text = dataLabelText(s, s.labels, point, total > 0 ? std::optional(part.value / total) : std::nullopt);
+        const QString text =
+            dataLabelText(s, s.labels, point, total > 0 ? std::optional(part.value / total) : std::nullopt);
         if (text.isEmpty())
             continue;
         const QRectF box = metrics.boundingRect(QRectF(0, 0, 400, 400), Qt::AlignCenter, text);

@@ -22,10 +22,10 @@ QList<bool> ofPieSplit(const model::OfPie& settings, const QList<std::optional<d
 /// One slice of a pie of pie, or one block of a bar of pie's bar.
 struct OfPiePart
 {
-    int point = -1;       ///< The series' point; -1 for the first pie's "Other" slice.
-    bool second = false;  ///< Drawn in the second plot.
-    double start = 0;     ///< Degrees clockwise from 12 o'clock; for a bar, the fraction of its height below the block.
-    double sweep = 0;     ///< Degrees; for a bar, the fraction of its height.
+    int point = -1;      ///< The series' point; -1 for the first pie's "Other" slice.
+    bool second = false; ///< Drawn in the second plot.
+    double start = 0;    ///< Degrees clockwise from 12 o'clock; for a bar, the fraction of its height below the block.
+    double sweep = 0;    ///< Degrees; for a bar, the fraction of its height.
     double value = 0;
 };
 

@@ -2,8 +2,8 @@
 // filled or with markers as the group's style asks.
 #pragma once
 
-#include "engine/render/AxisTicker.h"
 #include "engine/model/ChartModel.h"
+#include "engine/render/AxisTicker.h"
 #include "engine/render/series/PainterDeclarations.h"
 
 #include <QFont>

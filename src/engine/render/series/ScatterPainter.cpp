@@ -46,8 +46,10 @@ void paintScatter(QPainter* painter, const ChartGroup& group, const ChartAxis& x
         for (const auto& b : s.bubbleSizes.numbers)
             if (b)
                 maxBubble = std::max(maxBubble, std::abs(*b));
-    const bool lines = !bubble && group.scatterStyle != ScatterStyle::Marker && group.scatterStyle != ScatterStyle::None;
-    const bool smoothStyle = group.scatterStyle == ScatterStyle::Smooth || group.scatterStyle == ScatterStyle::SmoothMarker;
+    const bool lines =
+        !bubble && group.scatterStyle != ScatterStyle::Marker && group.scatterStyle != ScatterStyle::None;
+    const bool smoothStyle =
+        group.scatterStyle == ScatterStyle::Smooth || group.scatterStyle == ScatterStyle::SmoothMarker;
     painter->save();
     for (const Series* sp : plottingOrder(group)) {
         const Series& s = *sp;

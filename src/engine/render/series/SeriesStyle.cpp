@@ -13,7 +13,10 @@ using namespace plotvane::engine::model;
 namespace {
 
 // Whether a fill of its own is set by \a style.
-bool setsFill(const ShapeStyle& style) { return style.noFill || style.fill || style.gradient || style.pattern; }
+bool setsFill(const ShapeStyle& style)
+{
+    return style.noFill || style.fill || style.gradient || style.pattern;
+}
 
 } // namespace
 

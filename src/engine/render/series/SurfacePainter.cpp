@@ -18,10 +18,9 @@ namespace plotvane::engine::render::series {
 
 using namespace plotvane::engine::model;
 
-
 namespace {
 
-constexpr double TextSize = 10; // points: category and series labels
+constexpr double TextSize = 10;  // points: category and series labels
 constexpr int BandIntervals = 8; // at most, when the value axis fixes no unit
 
 const Axis* groupAxis(const Chart& chart, const ChartGroup& group, Axis::Kind kind)
@@ -156,9 +155,15 @@ void paintTriangle(QPainter* painter, const std::array<QPointF, 3>& corners, con
 }
 
 // A series is named on the series axis as in the legend: by its title, else by its number.
-QString seriesName(const Series& s) { return s.title().isEmpty() ? u"Series%1"_s.arg(s.index + 1) : s.title(); }
+QString seriesName(const Series& s)
+{
+    return s.title().isEmpty() ? u"Series%1"_s.arg(s.index + 1) : s.title();
+}
 
-bool labelled(const Axis* axis) { return !axis || (!axis->deleted && axis->tickLblPos != TickLblPos::None); }
+bool labelled(const Axis* axis)
+{
+    return !axis || (!axis->deleted && axis->tickLblPos != TickLblPos::None);
+}
 
 } // namespace
 
@@ -190,8 +195,8 @@ QList<SurfaceBand> surfaceBands(const Chart& chart, const ChartGroup& group, con
         out.append({ticks[i], ticks[i + 1], formatNumber(ticks[i], format) + u'-' + formatNumber(ticks[i + 1], format),
                     QColor()});
     if (out.isEmpty())
-        out.append({scale.min, scale.max, formatNumber(scale.min, format) + u'-' + formatNumber(scale.max, format),
-                    QColor()});
+        out.append(
+            {scale.min, scale.max, formatNumber(scale.min, format) + u'-' + formatNumber(scale.max, format), QColor()});
     for (qsizetype i = 0; i < out.size(); ++i) {
         const ShapeStyle own = group.bandFormats.value(int(i));
         const std::optional<QColor> color = group.wireframe && own.line ? own.line : own.fill ? own.fill : own.line;
@@ -200,8 +205,7 @@ QList<SurfaceBand> surfaceBands(const Chart& chart, const ChartGroup& group, con
     return out;
 }
 
-QPolygonF bandPiece(const std::array<QPointF, 3>& corners, const std::array<double, 3>& values, double low,
-                    double high)
+QPolygonF bandPiece(const std::array<QPointF, 3>& corners, const std::array<double, 3>& values, double low, double high)
 {
     QList<QPointF> points(corners.begin(), corners.end());
     QList<double> v(values.begin(), values.end());
@@ -236,8 +240,9 @@ void paintSurface(QPainter* painter, const Chart& chart, const ChartGroup& group
         firstHalf = std::max(firstHalf, metrics.horizontalAdvance(categories.first()) / 2);
         lastHalf = std::max(lastHalf, metrics.horizontalAdvance(categories.last()) / 2);
     }
-    QRectF plot = area.adjusted(firstHalf, metrics.height() / 2, -std::max(lastHalf, namesWidth > 0 ? namesWidth + 8 : 0.0),
-                                -(labelled(catAxis) ? metrics.height() * 1.5 : metrics.height() / 2));
+    QRectF plot =
+        area.adjusted(firstHalf, metrics.height() / 2, -std::max(lastHalf, namesWidth > 0 ? namesWidth + 8 : 0.0),
+                      -(labelled(catAxis) ? metrics.height() * 1.5 : metrics.height() / 2));
     if (plot.width() < 4 || plot.height() < 4)
         plot = area;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/render/AxisTicker.h"
 #include "engine/model/ChartModel.h"
+#include "engine/render/AxisTicker.h"
 
 #include <QColor>
 #include <QList>
@@ -18,7 +18,6 @@ class ChartStyle;
 }
 
 namespace plotvane::engine::render::series {
-
 
 /// One colour band of a surface chart: the values from \a low to \a high, named as the legend
 /// names it ("0-20").

@@ -12,7 +12,6 @@ namespace plotvane::engine::render::series {
 
 using namespace plotvane::engine::model;
 
-
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
@@ -91,7 +90,7 @@ struct Polynomial
 {
     double centre = 0;
     double spread = 1;
-    QList<double> local; // coefficients of t^k
+    QList<double> local;  // coefficients of t^k
     QList<double> global; // coefficients of x^k
     double rSquared = NaN;
 
@@ -331,9 +330,10 @@ QString trendlineNumber(double value)
         mantissa = 1;
         ++exponent;
     }
-    return sign + u"%1E%2%3"_s.arg(int(mantissa))
-                      .arg(QChar(exponent < 0 ? u'-' : u'+'))
-                      .arg(std::abs(exponent), 2, 10, QChar(u'0'));
+    return sign
+           + u"%1E%2%3"_s.arg(int(mantissa))
+                 .arg(QChar(exponent < 0 ? u'-' : u'+'))
+                 .arg(std::abs(exponent), 2, 10, QChar(u'0'));
 }
 
 QString trendlineEquation(const TrendlineFit& fit, const QString& formatCode)
@@ -385,12 +385,18 @@ QString trendlineName(const Trendline& trendline, const QString& seriesName)
     if (!trendline.name.isEmpty())
         return trendline.name;
     switch (trendline.type) {
-    case TrendlineType::Exp: return u"Expon. (%1)"_s.arg(seriesName);
-    case TrendlineType::Linear: return u"Linear (%1)"_s.arg(seriesName);
-    case TrendlineType::Log: return u"Log. (%1)"_s.arg(seriesName);
-    case TrendlineType::Poly: return u"Poly. (%1)"_s.arg(seriesName);
-    case TrendlineType::Power: return u"Power (%1)"_s.arg(seriesName);
-    case TrendlineType::MovingAvg: return u"%1 per. Mov. Avg. (%2)"_s.arg(trendline.period).arg(seriesName);
+    case TrendlineType::Exp:
+        return u"Expon. (%1)"_s.arg(seriesName);
+    case TrendlineType::Linear:
+        return u"Linear (%1)"_s.arg(seriesName);
+    case TrendlineType::Log:
+        return u"Log. (%1)"_s.arg(seriesName);
+    case TrendlineType::Poly:
+        return u"Poly. (%1)"_s.arg(seriesName);
+    case TrendlineType::Power:
+        return u"Power (%1)"_s.arg(seriesName);
+    case TrendlineType::MovingAvg:
+        return u"%1 per. Mov. Avg. (%2)"_s.arg(trendline.period).arg(seriesName);
     }
     return {};
 }

@@ -21,14 +21,12 @@ namespace plotvane::engine::render::series {
 
 using namespace plotvane::engine::model;
 
-
 namespace {
 
 constexpr double DefaultWidth = 1.5 * 96 / 72; // pixels: the automatic trendline
 constexpr int Samples = 400;                   // segments of a fitted curve across its span
 constexpr double LabelSize = 9;                // points
 constexpr double LabelGap = 4;                 // pixels between the line's end and its label
-
 
 // Maps (x, y) of a series onto pixels: scatter x is the key axis' value, category number n its
 // category n - 1.

@@ -34,8 +34,8 @@ void paintTrendlines(QPainter* painter, const model::ChartGroup& group, const Ch
 
 /// Draws the labels of the trendlines of \a group that show their equation or R squared, near
 /// the end of the line inside \a plot; a manual layout moves a label by fractions of \a chart.
-void paintTrendlineLabels(QPainter* painter, const model::ChartGroup& group, const ChartAxis& key, const ChartAxis& value,
-                          const ChartStyle& style, const QRectF& plot, const QRectF& chart);
+void paintTrendlineLabels(QPainter* painter, const model::ChartGroup& group, const ChartAxis& key,
+                          const ChartAxis& value, const ChartStyle& style, const QRectF& plot, const QRectF& chart);
 
 /// Draws \a text with the powers after '^' ("x^2", "e^(0.3x)") raised and smaller, its baseline
 /// starting at \a origin, in the painter's font and pen. Returns the width drawn; with a null
