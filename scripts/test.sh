@@ -13,6 +13,9 @@ done
 
 bash scripts/install-deps.sh
 
+# The sources must be formatted as .clang-format says.
+bash scripts/format.sh --check
+
 # Tests run without a display and never touch the real user's settings or desktop.
 export QT_QPA_PLATFORM=offscreen
 
