@@ -11,121 +11,26 @@ using namespace plotvane::engine::model;
 
 namespace {
 
+// Appends \a text to \a out unless it is there already.
+void addOnce(QStringList* out, const QString& text)
+{
+    if (!out->contains(text))
+        out->append(text);
+}
+
 // Adds what of \a style is drawn in a simpler form to \a out, once each.
 void collectUndrawn(const ShapeStyle& style, QStringList* out)
 {
-    auto add = [out](const QString& text) {
-        if (!out->contains(text))
-            out->append(text);
-    };
     if (style.pictureFill)
-        add(u"shapes filled with a picture are drawn in a plain colour"_s);
+        addOnce(out, u"shapes filled with a picture are drawn in a plain colour"_s);
     if (style.pattern && !isKnownPattern(style.pattern->preset))
-        add(u"the fill pattern \"%1\" is not known; it is drawn as a 50 percent pattern"_s.arg(style.pattern->preset));
+        addOnce(out, u"the fill pattern \"%1\" is not known; it is drawn as a 50 percent pattern"_s.arg(
+                         style.pattern->preset));
 }
 
-// Collects the issues of one chart in the order they are reported.
-class Report
-{
-public:
-    explicit Report(const Chart& chart)
-        : m_chart(chart)
-    {}
-
-    Issues take()
-    {
-        run();
-        return std::move(m_issues);
-    }
-
-private:
-    void issue(Issue::Severity severity, const QString& text) { m_issues.append({severity, text}); }
-
-    void run()
-    {
-        bool labels = false;
-        for (const ChartGroup& g : m_chart.groups) {
-            // Labels are drawn for every family but surfaces.
-            const bool drawn = familyOf(g.type) != Family::Surface;
-            for (const Series& s : g.series) {
-                labels = labels || ((s.dataLabels || s.showsLabels()) && !drawn);
-            }
-        }
-        reportUndrawnTrendlinesAndErrorBars();
-        if (labels)
-            issue(Issue::Severity::Warning, u"data labels are not drawn yet"_s);
-        for (const QString& text : undrawnFormatting(m_chart))
-            issue(Issue::Severity::Warning, text);
-        reportUndrawnParts();
-        for (const ChartGroup& g : m_chart.groups) {
-            const QString name = chartTypeName(g.type);
-            switch (g.type) {
-            case ChartType::Bar3D:
-            case ChartType::Line3D:
-            case ChartType::Area3D:
-                issue(Issue::Severity::Info, u"the 3-D chart (%1) is drawn in its 2-D form"_s.arg(name));
-                break;
-            case ChartType::Surface3D:
-                issue(Issue::Severity::Info, u"the 3-D surface chart is drawn as its contour view, seen from above"_s);
-                break;
-            default:
-                break;
-            }
-        }
-    }
-
-    // Several chart groups share one plot only when all have axes; otherwise the first is drawn.
-    // Data tables and shapes drawn over the chart are not drawn.
-    void reportUndrawnParts()
-    {
-        const bool firstHasAxes =
-            !m_chart.groups.isEmpty() && familyOf(m_chart.groups.first().type) == Family::Cartesian;
-        for (qsizetype i = 1; i < m_chart.groups.size(); ++i) {
-            const ChartGroup& g = m_chart.groups[i];
-            if (!firstHasAxes || familyOf(g.type) != Family::Cartesian)
-                issue(Issue::Severity::Warning, u"the chart group %1 is not drawn: of several chart groups without "
-                                                "axes only the first is drawn yet"_s.arg(chartTypeName(g.type)));
-        }
-        for (const ChartGroup& g : m_chart.groups)
-            if (g.barSeriesLines) {
-                issue(Issue::Severity::Warning, u"series lines between stacked bars are not drawn yet"_s);
-                break;
-            }
-        if (m_chart.dataTable)
-            issue(Issue::Severity::Warning, u"the data table under the plot is not drawn yet"_s);
-        if (m_chart.userShapes)
-            issue(Issue::Severity::Warning, u"shapes drawn over the chart are not drawn yet"_s);
-    }
-
-    // Trendlines and error bars are drawn on charts with axes; those of other chart types, and
-    // error bars of 100% stacked groups, are not.
-    void reportUndrawnTrendlinesAndErrorBars()
-    {
-        bool trendlines = false, errorBars = false, percentErrorBars = false;
-        for (const ChartGroup& g : m_chart.groups) {
-            const bool drawn =
-                familyOf(g.type) == Family::Cartesian && familyOf(m_chart.groups.first().type) == Family::Cartesian;
-            const bool percent = g.grouping == Grouping::PercentStacked && !isXY(g.type);
-            for (const Series& s : g.series) {
-                trendlines = trendlines || (!s.trendlines.isEmpty() && !drawn);
-                errorBars = errorBars || (!s.errorBars.isEmpty() && !drawn);
-                percentErrorBars = percentErrorBars || (!s.errorBars.isEmpty() && drawn && percent);
-            }
-        }
-        if (trendlines)
-            issue(Issue::Severity::Warning, u"trendlines of charts without axes are not drawn yet"_s);
-        if (errorBars)
-            issue(Issue::Severity::Warning, u"error bars of charts without axes are not drawn yet"_s);
-        if (percentErrorBars)
-            issue(Issue::Severity::Warning, u"error bars of 100% stacked charts are not drawn yet"_s);
-    }
-
-    const Chart& m_chart;
-    Issues m_issues;
-};
-
-} // namespace
-
+// Returns a sentence for each kind of formatting in \a chart that is drawn in a simpler form or
+// not at all (picture fills, picture markers, fill patterns of unknown names, legend keys in data
+// labels, lines of single points of line charts), each once.
 QStringList undrawnFormatting(const Chart& chart)
 {
     QStringList out;
@@ -145,24 +50,112 @@ QStringList undrawnFormatting(const Chart& chart)
             for (const ShapeStyle& point : s.pointStyles) {
                 collectUndrawn(point, &out);
                 const bool ownLine = point.line || point.noLine || point.lineWidth >= 0 || !point.dash.isSolid();
-                if (lines && ownLine && !out.contains(u"lines of single points are drawn as their series' line"_s))
-                    out.append(u"lines of single points are drawn as their series' line"_s);
+                if (lines && ownLine)
+                    addOnce(&out, u"lines of single points are drawn as their series' line"_s);
             }
-            if (s.marker == MarkerSymbol::Picture && !out.contains(u"picture markers are drawn as squares"_s))
-                out.append(u"picture markers are drawn as squares"_s);
+            if (s.marker == MarkerSymbol::Picture)
+                addOnce(&out, u"picture markers are drawn as squares"_s);
             bool keys = s.labels.showLegendKey && s.labels.any();
             for (const DataLabels& l : s.pointLabels)
                 keys = keys || (l.showLegendKey && l.any());
-            if (keys && !out.contains(u"legend keys in data labels are not drawn"_s))
-                out.append(u"legend keys in data labels are not drawn"_s);
+            if (keys)
+                addOnce(&out, u"legend keys in data labels are not drawn"_s);
         }
     }
     return out;
 }
 
+// Trendlines and error bars are drawn on charts with axes; those of other chart types, and
+// error bars of 100% stacked groups, are not.
+void addUndrawnTrendlinesAndErrorBars(const Chart& chart, Issues* issues)
+{
+    bool trendlines = false, errorBars = false, percentErrorBars = false;
+    for (const ChartGroup& g : chart.groups) {
+        const bool drawn =
+            familyOf(g.type) == Family::Cartesian && familyOf(chart.groups.first().type) == Family::Cartesian;
+        const bool percent = g.grouping == Grouping::PercentStacked && !isXY(g.type);
+        for (const Series& s : g.series) {
+            trendlines = trendlines || (!s.trendlines.isEmpty() && !drawn);
+            errorBars = errorBars || (!s.errorBars.isEmpty() && !drawn);
+            percentErrorBars = percentErrorBars || (!s.errorBars.isEmpty() && drawn && percent);
+        }
+    }
+    if (trendlines)
+        issues->append({Issue::Severity::Warning, u"trendlines of charts without axes are not drawn yet"_s});
+    if (errorBars)
+        issues->append({Issue::Severity::Warning, u"error bars of charts without axes are not drawn yet"_s});
+    if (percentErrorBars)
+        issues->append({Issue::Severity::Warning, u"error bars of 100% stacked charts are not drawn yet"_s});
+}
+
+// Labels are drawn for every family but surfaces.
+bool hasUndrawnLabels(const Chart& chart)
+{
+    for (const ChartGroup& g : chart.groups)
+        if (familyOf(g.type) == Family::Surface)
+            for (const Series& s : g.series)
+                if (s.dataLabels || s.showsLabels())
+                    return true;
+    return false;
+}
+
+// Several chart groups share one plot only when all have axes; otherwise the first is drawn.
+// Data tables and shapes drawn over the chart are not drawn.
+void addUndrawnParts(const Chart& chart, Issues* issues)
+{
+    const bool firstHasAxes = !chart.groups.isEmpty() && familyOf(chart.groups.first().type) == Family::Cartesian;
+    for (qsizetype i = 1; i < chart.groups.size(); ++i) {
+        const ChartGroup& g = chart.groups[i];
+        if (!firstHasAxes || familyOf(g.type) != Family::Cartesian)
+            issues->append(
+                {Issue::Severity::Warning, u"the chart group %1 is not drawn: of several chart groups "
+                                           "without axes only the first is drawn yet"_s.arg(chartTypeName(g.type))});
+    }
+    for (const ChartGroup& g : chart.groups)
+        if (g.barSeriesLines) {
+            issues->append({Issue::Severity::Warning, u"series lines between stacked bars are not drawn yet"_s});
+            break;
+        }
+    if (chart.dataTable)
+        issues->append({Issue::Severity::Warning, u"the data table under the plot is not drawn yet"_s});
+    if (chart.userShapes)
+        issues->append({Issue::Severity::Warning, u"shapes drawn over the chart are not drawn yet"_s});
+}
+
+// 3-D charts other than pies are drawn in a simpler, flat form.
+void addFlatThreeDCharts(const Chart& chart, Issues* issues)
+{
+    for (const ChartGroup& g : chart.groups) {
+        switch (g.type) {
+        case ChartType::Bar3D:
+        case ChartType::Line3D:
+        case ChartType::Area3D:
+            issues->append(
+                {Issue::Severity::Info, u"the 3-D chart (%1) is drawn in its 2-D form"_s.arg(chartTypeName(g.type))});
+            break;
+        case ChartType::Surface3D:
+            issues->append(
+                {Issue::Severity::Info, u"the 3-D surface chart is drawn as its contour view, seen from above"_s});
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace
+
 Issues approximations(const Chart& chart)
 {
-    return Report(chart).take();
+    Issues issues;
+    addUndrawnTrendlinesAndErrorBars(chart, &issues);
+    if (hasUndrawnLabels(chart))
+        issues.append({Issue::Severity::Warning, u"data labels are not drawn yet"_s});
+    for (const QString& text : undrawnFormatting(chart))
+        issues.append({Issue::Severity::Warning, text});
+    addUndrawnParts(chart, &issues);
+    addFlatThreeDCharts(chart, &issues);
+    return issues;
 }
 
 } // namespace plotvane::engine::render

@@ -8,7 +8,6 @@
 #include "engine/render/series/Trendline.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
