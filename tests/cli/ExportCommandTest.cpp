@@ -55,8 +55,8 @@ TEST_F(ExportCommandTest, HelpListsEveryOptionAndVersionNamesTheProgram)
 {
     EXPECT_EQ(run({u"--help"_s}), ExportCommand::Success);
     EXPECT_EQ(outText, ExportCommand::usage());
-    for (const char* option :
-         {"--out", "--format", "--scale", "--quality", "--files-from", "--json", "--quiet", "--version", "--help"})
+    for (const char* option : {"--out", "--format", "--scale", "--quality", "--files-from", "--jobs", "--json",
+                               "--quiet", "--version", "--help"})
         EXPECT_TRUE(outText.contains(QLatin1String(option))) << option;
 
     outText.clear();
@@ -103,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Table, WrongArguments, ::testing::Values(
     UsageCase{"Quality",          {u"--quality"_s, u"101"_s},                u"--quality needs a whole number from 1 to 100, not \"101\"."_s},
     UsageCase{"QualityOfPng",     {u"--out=/tmp"_s, u"--format=png"_s, u"--quality=80"_s, u"a"_s},
                                                                              u"--quality applies to JPEG images only."_s},
+    UsageCase{"JobsZero",         {u"--jobs"_s, u"0"_s},                     u"--jobs needs a whole number of 1 or more, not \"0\"."_s},
+    UsageCase{"JobsText",         {u"-j"_s, u"all"_s},                       u"--jobs needs a whole number of 1 or more, not \"all\"."_s},
     UsageCase{"StdinTwice",       {u"--out=/tmp"_s, u"--files-from=-"_s, u"--files-from"_s, u"-"_s},
                                                                              u"Standard input can be read only once (--files-from -)."_s}),
     [](const auto& info) { return std::string(info.param.name); });
