@@ -116,8 +116,10 @@ QJsonObject HostConnection::readMessage(std::chrono::milliseconds timeout)
     const QDeadlineTimer deadline(timeout);
     for (;;) {
         if (m_process.canReadLine()) {
-            const QByteArray line = m_process.readLine(protocol::MaxLineLength);
-            if (!line.endsWith('\n'))
+            // The whole line is buffered already. Reading it without a limit allocates its size;
+            // with one, readLine() would reserve the limit (megabytes) for every reply.
+            const QByteArray line = m_process.readLine();
+            if (line.size() > protocol::MaxLineLength)
                 fail(HostErrors::badAnswer(tooLong()));
             QJsonObject message;
             QString error;
