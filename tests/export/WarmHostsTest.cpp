@@ -13,6 +13,9 @@
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSet>
 
@@ -247,6 +250,57 @@ TEST_F(WarmHosts, FactoryEndsItsIdleHosts)
         idle = hosts.idleProcessIds()[0];
     }
     EXPECT_TRUE(endsSoon(idle));
+}
+
+/// Every image under \a folder, by its path under it, with the hash of its bytes.
+QMap<QString, QByteArray> imagesUnder(const QString& folder)
+{
+    QMap<QString, QByteArray> images;
+    for (QDirIterator it(folder, {u"*.jpg"_s}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            images.insert(path.mid(folder.size()),
+                          QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
+    }
+    return images;
+}
+
+// Nothing of one workbook (its theme, fonts, styles, a failure) may reach the next one a warm host
+// serves: its images are the same, byte for byte, as from a host of its own.
+TEST_F(WarmHosts, WarmHostDrawsEachWorkbookAsAFreshHostWould)
+{
+    const QString corpus = QStringLiteral(PLOTVANE_SOURCE_DIR "/../shared/corpus");
+    const QStringList picks{u"openxml-sdk"_s, u"phpspreadsheet"_s, u"legacy"_s};
+    QStringList sources;
+    for (const QString& pick : picks)
+        for (const QFileInfo& file : QDir(corpus + u'/' + pick).entryInfoList(QDir::Files, QDir::Name))
+            sources.append(file.filePath());
+    if (sources.isEmpty())
+        GTEST_SKIP() << "the shared corpus is absent: " << corpus.toStdString();
+
+    // Each run on copies of its own: chart sheets are written beside their workbook.
+    const auto exportCopies = [&](platform::SpreadsheetHostFactory& hosts, const QString& name) {
+        const QString root = folder.mkdir(name);
+        out = folder.mkdir(name + u"/out"_s) + u'/';
+        QStringList copies;
+        for (const QString& source : std::as_const(sources)) {
+            copies.append(root + u'/' + QFileInfo(source).fileName());
+            EXPECT_TRUE(QFile::copy(source, copies.last()));
+        }
+        exportAll(hosts, copies);
+        return imagesUnder(root);
+    };
+    host::ProcessHostFactory fresh(testOptions());
+    WatchedHosts warm;
+    const QMap<QString, QByteArray> own = exportCopies(fresh, u"fresh"_s);
+    const QMap<QString, QByteArray> shared = exportCopies(warm, u"warm"_s);
+
+    EXPECT_GT(own.size(), sources.size());
+    EXPECT_EQ(shared.keys(), own.keys());
+    for (auto it = own.cbegin(); it != own.cend(); ++it)
+        EXPECT_EQ(shared.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(QSet<qint64>(warm.pids.begin(), warm.pids.end()).size(), 1);
 }
 
 // The window asks "Excel may be open..." when another host runs: its own warm host is not one.
