@@ -1,7 +1,7 @@
 #include "app/Program.h"
 
 #include "app/Form1.h"
-#include "host/ProcessSpreadsheetHost.h"
+#include "host/WarmHosts.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramFiles.h"
 #include "platform/QtControls.h"
@@ -31,7 +31,8 @@ int runProgram(int argc, char** argv)
     hostOptions.program = platform::ChartHostProgram(QCoreApplication::applicationDirPath());
     // The window repaints, takes drops and closes while a chart host works.
     hostOptions.processEvents = true;
-    host::ProcessHostFactory spreadsheetHost(hostOptions);
+    // One host serves one workbook after another, and stays ready between runs.
+    host::WarmHostFactory spreadsheetHost(hostOptions);
     platform::Services services{runtime,    settings,      fileSystem, shell,
                                 fileDialog, folderBrowser, skin,       &spreadsheetHost};
 

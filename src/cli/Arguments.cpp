@@ -27,12 +27,14 @@ constexpr Format Formats[] = {
 };
 
 /// The options that take a value, with their short forms.
-const QStringList ValueOptions{u"--out"_s,     u"-o"_s,     u"--format"_s,    u"--scale"_s,
-                               u"--quality"_s, u"--json"_s, u"--files-from"_s};
+const QStringList ValueOptions{u"--out"_s,  u"-o"_s,           u"--format"_s, u"--scale"_s, u"--quality"_s,
+                               u"--json"_s, u"--files-from"_s, u"--jobs"_s,   u"-j"_s};
 
 QString canonical(const QString& option)
 {
-    return option == u"-o" ? u"--out"_s : option;
+    if (option == u"-o")
+        return u"--out"_s;
+    return option == u"-j" ? u"--jobs"_s : option;
 }
 
 /// Applies option \a option with \a value to \a parsed; returns why it is wrong, or nothing.
@@ -63,6 +65,12 @@ QString applyValue(const QString& option, const QString& value, Arguments* parse
             return u"--quality needs a whole number from 1 to 100, not \"%1\"."_s.arg(value);
         parsed->image.settings.jpegQuality = quality;
         *qualityGiven = true;
+    } else if (option == u"--jobs") {
+        bool ok = false;
+        const int jobs = value.toInt(&ok);
+        if (!ok || jobs < 1)
+            return u"--jobs needs a whole number of 1 or more, not \"%1\"."_s.arg(value);
+        parsed->jobs = jobs;
     } else if (option == u"--json") {
         parsed->jsonFile = value;
     } else if (option == u"--files-from") {
@@ -139,6 +147,9 @@ Options:
       --quality N        JPEG quality from 1 to 100 (default 90)
       --files-from FILE  also export the workbooks listed in FILE, one path a line; - reads
                          standard input
+  -j, --jobs N           export N workbooks side by side, each in its own chart host
+                         (default: the number of processor cores); the images and the
+                         reports are the same as with --jobs 1, in the same order
       --json FILE        write one JSON object a line to FILE (- for standard output) for every
                          image written and every error
   -q, --quiet            no progress line and no lines for charts saved with parts missing;

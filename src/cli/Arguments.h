@@ -15,6 +15,7 @@ struct Arguments
     QStringList filesFrom; ///< lists of workbook paths to read ("-": standard input)
     QString jsonFile;      ///< where to write the JSON records ("-": standard output); empty: none
     chartexport::ImageKind image;
+    int jobs = 0; ///< how many workbooks are exported side by side; 0: as many as the machine has cores
     bool quiet = false;
     bool help = false;
     bool version = false;

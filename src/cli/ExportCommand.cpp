@@ -2,6 +2,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/ConsoleRuntimeServices.h"
+#include "cli/ParallelExports.h"
 #include "cli/RunReport.h"
 #include "export/WorkbookExport.h"
 #include "platform/FileSystem.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QTextStream>
+#include <QThread>
 
 #include <memory>
 
@@ -42,13 +44,26 @@ public:
         , m_showProgress(console.errIsTerminal && !arguments.quiet)
     {}
 
-    /// Exports \a workbook (as the user wrote it; \a path is where it is) as workbook \a number of
-    /// \a total.
-    chartexport::ExportResult exportWorkbook(const chartexport::ExportContext& context, const QString& workbook,
-                                             const QString& path, qsizetype number, qsizetype total)
+    /// Shows that \a workbook (as the user wrote it), number \a number of \a total, is under way.
+    void showProgress(const QString& workbook, qsizetype number, qsizetype total)
     {
-        showProgress(workbook, number, total);
-        const chartexport::ExportResult result = chartexport::DoItByFile(context, path);
+        if (!m_showProgress)
+            return;
+        QString name = platform::GetFileName(workbook);
+        if (name.size() > ProgressNameLength)
+            name = name.left(ProgressNameLength - 1) + u'…';
+        m_console.err << ClearLine
+                      << u"%1: workbook %2 of %3, %4 images so far: %5"_s.arg(ProgramName)
+                             .arg(number)
+                             .arg(total)
+                             .arg(m_images)
+                             .arg(name);
+        m_console.err.flush();
+    }
+
+    /// Prints the errors of the export of \a workbook and writes its records.
+    void report(const QString& workbook, const chartexport::ExportResult& result)
+    {
         m_images += result.written.size();
         for (const chartexport::WrittenImage& image : result.written)
             writeRecord(imageRecord(workbook, image));
@@ -60,7 +75,6 @@ public:
             for (const ErrorLine& warning : warningLines(result))
                 printError(workbook, warning.message);
         }
-        return result;
     }
 
     /// Ends the run: clears the progress line and, for a person watching, sums it up.
@@ -80,22 +94,6 @@ public:
     bool recordsWritten() const { return !m_jsonFailed; }
 
 private:
-    void showProgress(const QString& workbook, qsizetype number, qsizetype total)
-    {
-        if (!m_showProgress)
-            return;
-        QString name = platform::GetFileName(workbook);
-        if (name.size() > ProgressNameLength)
-            name = name.left(ProgressNameLength - 1) + u'…';
-        m_console.err << ClearLine
-                      << u"%1: workbook %2 of %3, %4 images so far: %5"_s.arg(ProgramName)
-                             .arg(number)
-                             .arg(total)
-                             .arg(m_images)
-                             .arg(name);
-        m_console.err.flush();
-    }
-
     void printError(const QString& workbook, const QString& message)
     {
         // A report keeps to one line, whatever line breaks its text holds.
@@ -134,9 +132,11 @@ private:
     bool m_jsonFailed = false;
 };
 
-ExportCommand::ExportCommand(const Console& console, platform::SpreadsheetHostFactory& hosts)
+ExportCommand::ExportCommand(const Console& console, platform::SpreadsheetHostFactory& hosts,
+                             HostFactoryMaker makeWorkerHosts)
     : m_console(console)
     , m_hosts(hosts)
+    , m_makeWorkerHosts(std::move(makeWorkerHosts))
 {}
 
 QString ExportCommand::usage()
@@ -211,14 +211,26 @@ int ExportCommand::execute(const QStringList& arguments)
             return refuse(u"%1: %2"_s.arg(parsed.jsonFile, jsonFile->errorString()));
     }
 
+    QStringList paths;
+    for (const QString& workbook : std::as_const(workbooks))
+        paths.append(current.absoluteFilePath(workbook));
+
+    // One after another in this thread, or side by side on worker threads; either way the
+    // results are reported here, in workbook order.
     ConsoleRuntimeServices runtime;
     const chartexport::ExportContext context{runtime, &m_hosts, [&] { return outputFolder; }, parsed.image};
+    const int jobs = parsed.jobs > 0 ? parsed.jobs : QThread::idealThreadCount();
+    std::unique_ptr<ParallelExports> parallel;
+    if (jobs > 1 && m_makeWorkerHosts && paths.size() > 1)
+        parallel = std::make_unique<ParallelExports>(paths, jobs, m_makeWorkerHosts, outputFolder, parsed.image);
+
     Run run(m_console, parsed, std::move(jsonFile));
     QList<chartexport::ExportResult> results;
     int withErrors = 0;
     for (qsizetype i = 0; i < workbooks.size(); ++i) {
-        results.append(
-            run.exportWorkbook(context, workbooks[i], current.absoluteFilePath(workbooks[i]), i + 1, workbooks.size()));
+        run.showProgress(workbooks[i], i + 1, workbooks.size());
+        results.append(parallel ? parallel->take(i) : chartexport::DoItByFile(context, paths[i]));
+        run.report(workbooks[i], results.last());
         withErrors += results.last().reportedErrors() ? 1 : 0;
     }
     run.finish(workbooks.size(), withErrors);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "cli/ParallelExports.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QTextStream;
 
@@ -35,9 +38,11 @@ struct Console
 ///     plotvane-export --out DIR [--format F] [--scale F] [--json FILE] WORKBOOK...
 ///
 /// Embedded charts go into DIR, chart sheets beside their workbook, under the same names as from
-/// the window (with the format's extension). Each workbook is exported in its own chart host;
-/// each error is printed as one line, "plotvane-export: <workbook>: <what went wrong>", and the
-/// export goes on. usage() lists every option.
+/// the window (with the format's extension). Each workbook is opened in a chart host of its own or
+/// one that served an earlier workbook; with --jobs N, N workbooks are exported side by side.
+/// Each error is printed as one line, "plotvane-export: <workbook>: <what went wrong>", and the
+/// export goes on; the lines, the JSON records and the images are the same, in the same order,
+/// whatever --jobs says. usage() lists every option.
 class ExportCommand
 {
 public:
@@ -45,7 +50,11 @@ public:
     enum ExitCode { Success = 0, ReportsShown = 1, UsageError = 2 };
 
     /// Works with \a console and takes its hosts from \a hosts; both must outlive the command.
-    ExportCommand(const Console& console, platform::SpreadsheetHostFactory& hosts);
+    /// With \a makeWorkerHosts, --jobs N above 1 exports on N threads, each with the hosts that
+    /// \a makeWorkerHosts makes for it; without, every workbook is exported in the calling thread
+    /// through \a hosts, one after another.
+    ExportCommand(const Console& console, platform::SpreadsheetHostFactory& hosts,
+                  HostFactoryMaker makeWorkerHosts = {});
 
     /// Runs the command with \a arguments (without the program name). Returns the exit code of
     /// the exports' results (exitCode()), ReportsShown as well when the JSON records could not
@@ -72,6 +81,7 @@ private:
 
     Console m_console;
     platform::SpreadsheetHostFactory& m_hosts;
+    HostFactoryMaker m_makeWorkerHosts;
 };
 
 } // namespace plotvane::cli

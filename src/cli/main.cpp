@@ -1,7 +1,7 @@
 // plotvane-export: the chart export of the main window as a command, without a display.
 #include "cli/ExportCommand.h"
-#include "host/ProcessSpreadsheetHost.h"
 #include "host/QuietMessages.h"
+#include "host/WarmHosts.h"
 #include "platform/ProgramFiles.h"
 
 #include <QCoreApplication>
@@ -24,7 +24,11 @@ int main(int argc, char** argv)
 
     host::ProcessHostOptions options;
     options.program = platform::ChartHostProgram(QCoreApplication::applicationDirPath());
-    host::ProcessHostFactory hosts(options);
+    // A host serves one workbook after another; with --jobs, each worker thread keeps its own.
+    host::WarmHostFactory hosts(options);
+    const cli::HostFactoryMaker makeWorkerHosts = [options] {
+        return std::make_unique<host::WarmHostFactory>(options);
+    };
 
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -32,6 +36,6 @@ int main(int argc, char** argv)
         QFile in;
         return in.open(stdin, QIODevice::ReadOnly) ? in.readAll() : QByteArray();
     };
-    cli::ExportCommand command({out, err, readInput, ::isatty(STDERR_FILENO) == 1}, hosts);
+    cli::ExportCommand command({out, err, readInput, ::isatty(STDERR_FILENO) == 1}, hosts, makeWorkerHosts);
     return command.execute(QCoreApplication::arguments().mid(1));
 }

@@ -11,7 +11,7 @@
 // The line protocol between the program and plotvane-host, on the host's standard input and
 // output. Every message is one JSON object on one line (UTF-8, ending in "\n").
 //
-// The host speaks first:  {"host":"plotvane-host","protocol":2,"name":"Plotvane Chart Host"}
+// The host speaks first:  {"host":"plotvane-host","protocol":4,"name":"Plotvane Chart Host"}
 // Each request:           {"id":7,"call":"chartObjectCount","workbook":1,"worksheet":2}
 // Its reply, same id:     {"id":7,"ok":true,"result":3}
 //                      or {"id":7,"ok":false,"error":"<description for the error report>"}
@@ -25,7 +25,9 @@
 // Calls and their arguments: name; open (path) -> workbook handle; worksheetCount (workbook);
 // chartObjectCount (workbook, worksheet); exportChartObject (workbook, worksheet, chartObject,
 // fileName, filterName, scale, quality); chartSheetCount (workbook); exportChartSheet (workbook,
-// chartSheet, fileName, filterName, scale, quality), where scale and quality may be left out; displayAlerts (value); quit, after whose reply the host exits. A host
+// chartSheet, fileName, filterName, scale, quality), where scale and quality may be left out; displayAlerts (value); close, which
+// closes every open workbook and leaves the host serving the next; quit, after whose reply the
+// host exits. A host
 // started with --test-hooks also takes testExit (code), testHang and testGarbage, which make it
 // die, stop answering or answer nonsense.
 namespace plotvane::host::protocol {
@@ -33,7 +35,8 @@ namespace plotvane::host::protocol {
 /// Raised whenever a message changes meaning; both sides must speak the same version. Version 2:
 /// export issues are objects with severity and chart, no longer plain sentences. Version 3:
 /// exports take a scale and a JPEG quality and reply with the image's size and sheet name.
-constexpr int Version = 3;
+/// Version 4: close, so that one host serves one workbook after another.
+constexpr int Version = 4;
 
 /// The greeting's "host" value.
 inline const QString HostTag = QStringLiteral("plotvane-host");
@@ -60,6 +63,7 @@ inline const QString ExportChartObject = QStringLiteral("exportChartObject");
 inline const QString ChartSheetCount = QStringLiteral("chartSheetCount");
 inline const QString ExportChartSheet = QStringLiteral("exportChartSheet");
 inline const QString DisplayAlerts = QStringLiteral("displayAlerts");
+inline const QString Close = QStringLiteral("close");
 inline const QString Quit = QStringLiteral("quit");
 inline const QString TestExit = QStringLiteral("testExit");
 inline const QString TestHang = QStringLiteral("testHang");

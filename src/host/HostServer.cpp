@@ -143,6 +143,12 @@ QJsonObject HostServer::dispatch(const QString& call, const QJsonObject& request
         m_application->setDisplayAlerts(request.value(QStringLiteral("value")).toBool());
         return okReply();
     }
+    if (call == Call::Close) {
+        // The next workbook starts from a clean host: nothing of this one stays open.
+        m_workbooks.clear();
+        m_application->setDisplayAlerts(true);
+        return okReply();
+    }
     if (call == Call::Quit) {
         m_application->quit();
         m_workbooks.clear();

@@ -34,6 +34,9 @@ public:
 
     qint64 processId() const { return m_process.state() == QProcess::NotRunning ? 0 : m_process.processId(); }
 
+    /// True while the process runs and no call failed. Reaps a process that ended meanwhile.
+    bool serving();
+
     /// True once the host died, hung or broke the protocol (not after it was told to quit).
     bool lost() const { return !m_gone.isEmpty() && !m_quit; }
 
@@ -113,8 +116,10 @@ QJsonObject HostConnection::readMessage(std::chrono::milliseconds timeout)
     const QDeadlineTimer deadline(timeout);
     for (;;) {
         if (m_process.canReadLine()) {
-            const QByteArray line = m_process.readLine(protocol::MaxLineLength);
-            if (!line.endsWith('\n'))
+            // The whole line is buffered already. Reading it without a limit allocates its size;
+            // with one, readLine() would reserve the limit (megabytes) for every reply.
+            const QByteArray line = m_process.readLine();
+            if (line.size() > protocol::MaxLineLength)
                 fail(HostErrors::badAnswer(tooLong()));
             QJsonObject message;
             QString error;
@@ -171,6 +176,15 @@ QJsonObject HostConnection::request(const QString& call, QJsonObject arguments)
                                           : description);
     }
     return reply;
+}
+
+bool HostConnection::serving()
+{
+    if (!m_gone.isEmpty() || m_process.state() == QProcess::NotRunning)
+        return false;
+    // Returns at once; a process that has ended is reaped and found NotRunning.
+    m_process.waitForFinished(0);
+    return m_process.state() != QProcess::NotRunning;
 }
 
 void HostConnection::finish()
@@ -337,6 +351,16 @@ qint64 ProcessApplication::processId() const
     return m_connection->processId();
 }
 
+void ProcessApplication::closeWorkbooks()
+{
+    m_connection->request(protocol::Call::Close, {});
+}
+
+bool ProcessApplication::serving()
+{
+    return m_connection->serving();
+}
+
 QJsonValue ProcessApplication::call(const QString& call, const QJsonObject& arguments)
 {
     return m_connection->request(call, arguments).value(QStringLiteral("result"));
@@ -353,7 +377,15 @@ std::unique_ptr<platform::SpreadsheetApplication> ProcessHostFactory::createInst
 
 std::unique_ptr<platform::SpreadsheetApplication> ProcessHostFactory::runningInstance()
 {
-    if (runningHostProcesses(m_options.procRoot).isEmpty())
+    return runningInstanceExcept({});
+}
+
+std::unique_ptr<platform::SpreadsheetApplication>
+ProcessHostFactory::runningInstanceExcept(const QList<qint64>& own) const
+{
+    QList<qint64> running = runningHostProcesses(m_options.procRoot);
+    running.removeIf([&](qint64 pid) { return own.contains(pid); });
+    if (running.isEmpty())
         throw Error(HostErrors::noneRunning());
     return std::make_unique<RunningApplication>();
 }

@@ -54,6 +54,9 @@ public:
     /// the process found is left untouched.
     std::unique_ptr<platform::SpreadsheetApplication> runningInstance() override;
 
+    /// As runningInstance(), not counting the processes \a own (the program's own hosts).
+    std::unique_ptr<platform::SpreadsheetApplication> runningInstanceExcept(const QList<qint64>& own) const;
+
     const ProcessHostOptions& options() const { return m_options; }
 
 private:
@@ -75,6 +78,14 @@ public:
 
     /// The process id of the host, or 0 once it has ended.
     qint64 processId() const;
+
+    /// Closes every workbook opened in the host, which goes on serving (see WarmHostFactory).
+    /// Throws plotvane::Error as every call does.
+    void closeWorkbooks();
+
+    /// True while the host process runs and has not failed a call: one that ended while it sat
+    /// idle (killed from outside) is found here, without a call.
+    bool serving();
 
     /// Sends \a call with \a arguments and returns the reply's result; for the test hooks.
     QJsonValue call(const QString& call, const QJsonObject& arguments = {});

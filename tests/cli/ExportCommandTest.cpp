@@ -12,8 +12,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace plotvane;
 using namespace Qt::StringLiterals;
@@ -30,7 +33,7 @@ protected:
     {
         QTextStream out(&outText);
         QTextStream err(&errText);
-        ExportCommand command({out, err, [this] { return input; }, terminal}, hosts);
+        ExportCommand command({out, err, [this] { return input; }, terminal}, hosts, makeWorkerHosts);
         return command.execute(arguments);
     }
 
@@ -45,6 +48,7 @@ protected:
 
     test::TempDir dir;
     test::FakeSpreadsheetHost hosts;
+    cli::HostFactoryMaker makeWorkerHosts; ///< none: --jobs is not taken up
     QByteArray input;
     bool terminal = false;
     QString outText;
@@ -55,8 +59,8 @@ TEST_F(ExportCommandTest, HelpListsEveryOptionAndVersionNamesTheProgram)
 {
     EXPECT_EQ(run({u"--help"_s}), ExportCommand::Success);
     EXPECT_EQ(outText, ExportCommand::usage());
-    for (const char* option :
-         {"--out", "--format", "--scale", "--quality", "--files-from", "--json", "--quiet", "--version", "--help"})
+    for (const char* option : {"--out", "--format", "--scale", "--quality", "--files-from", "--jobs", "--json",
+                               "--quiet", "--version", "--help"})
         EXPECT_TRUE(outText.contains(QLatin1String(option))) << option;
 
     outText.clear();
@@ -103,6 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Table, WrongArguments, ::testing::Values(
     UsageCase{"Quality",          {u"--quality"_s, u"101"_s},                u"--quality needs a whole number from 1 to 100, not \"101\"."_s},
     UsageCase{"QualityOfPng",     {u"--out=/tmp"_s, u"--format=png"_s, u"--quality=80"_s, u"a"_s},
                                                                              u"--quality applies to JPEG images only."_s},
+    UsageCase{"JobsZero",         {u"--jobs"_s, u"0"_s},                     u"--jobs needs a whole number of 1 or more, not \"0\"."_s},
+    UsageCase{"JobsText",         {u"-j"_s, u"all"_s},                       u"--jobs needs a whole number of 1 or more, not \"all\"."_s},
     UsageCase{"StdinTwice",       {u"--out=/tmp"_s, u"--files-from=-"_s, u"--files-from"_s, u"-"_s},
                                                                              u"Standard input can be read only once (--files-from -)."_s}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -213,6 +219,35 @@ TEST_F(ExportCommandTest, EachErrorIsOneLineNamingTheWorkbook)
     EXPECT_EQ(errText, u"plotvane-export: /r/Broken.xlsx: /r/Broken.xlsx could not be opened.\n"
                        u"plotvane-export: /r/Good.xlsx: The disk is full. Really.\n"_s);
     EXPECT_EQ(hosts.exports, QStringList{dir.path() + u"/Good 1-1.jpg|JPEG"_s});
+}
+
+TEST_F(ExportCommandTest, JobsReportInWorkbookOrderWhicheverFinishesFirst)
+{
+    // Each worker thread gets hosts of its own; the first workbook opened takes longest.
+    std::atomic<int> workers = 0;
+    std::atomic<bool> firstOpen = true;
+    makeWorkerHosts = [&] {
+        ++workers;
+        auto fake = std::make_unique<test::FakeSpreadsheetHost>();
+        fake->workbooks.insert(u"/r/Slow.xlsx"_s, {{1}, 0});
+        fake->workbooks.insert(u"/r/Quick.xlsx"_s, {{1}, 0});
+        fake->onCall = [&](const QString& key) {
+            if (key == u"open" && firstOpen.exchange(false))
+                QThread::msleep(200);
+        };
+        return fake;
+    };
+    EXPECT_EQ(run({u"--jobs=2"_s, u"--json=-"_s, u"--out"_s, dir.path(), u"/r/Slow.xlsx"_s, u"/r/Broken.xlsx"_s,
+                   u"/r/Quick.xlsx"_s}),
+              ExportCommand::ReportsShown);
+
+    EXPECT_EQ(workers, 2);
+    EXPECT_TRUE(hosts.calls.isEmpty());
+    EXPECT_EQ(errText, u"plotvane-export: /r/Broken.xlsx: /r/Broken.xlsx could not be opened.\n"_s);
+    QStringList order;
+    for (const QJsonObject& record : records())
+        order.append(record.value(u"type"_s).toString() + u' ' + record.value(u"workbook"_s).toString());
+    EXPECT_EQ(order, (QStringList{u"image /r/Slow.xlsx"_s, u"error /r/Broken.xlsx"_s, u"image /r/Quick.xlsx"_s}));
 }
 
 TEST_F(ExportCommandTest, ChartWithMissingPartsIsReportedUnlessQuiet)

@@ -41,7 +41,7 @@ protected:
 TEST_F(HostServerTest, GreetsWithItsVersion)
 {
     EXPECT_EQ(host::HostServer::greeting(),
-              QByteArray(R"({"host":"plotvane-host","name":"Plotvane Chart Host","protocol":3})"
+              QByteArray(R"({"host":"plotvane-host","name":"Plotvane Chart Host","protocol":4})"
                          "\n"));
 }
 
@@ -82,6 +82,18 @@ TEST_F(HostServerTest, AnswersEachCallUnderItsId)
 
     EXPECT_EQ(send(R"({"id":9,"call":"quit"})"), QByteArray(R"({"id":9,"ok":true})"));
     EXPECT_TRUE(lastFinished);
+}
+
+TEST_F(HostServerTest, CloseEndsTheOpenWorkbooksAndServesOn)
+{
+    send(R"({"id":1,"call":"open","path":"/r/Book.xlsx"})");
+    EXPECT_EQ(send(R"({"id":2,"call":"close"})"), QByteArray(R"({"id":2,"ok":true})"));
+    EXPECT_FALSE(lastFinished);
+    EXPECT_EQ(send(R"({"id":3,"call":"worksheetCount","workbook":1})"),
+              QByteArray(R"({"error":"The workbook is no longer open in the chart host.","id":3,"ok":false})"));
+    // The next workbook gets a handle of its own, never one of a closed workbook.
+    EXPECT_EQ(send(R"({"id":4,"call":"open","path":"/r/Book.xlsx"})"), QByteArray(R"({"id":4,"ok":true,"result":2})"));
+    EXPECT_EQ(send(R"({"id":5,"call":"worksheetCount","workbook":2})"), QByteArray(R"({"id":5,"ok":true,"result":1})"));
 }
 
 TEST_F(HostServerTest, FailuresComeBackAsDescriptions)

@@ -5,16 +5,15 @@
 #include "host/ProcessSpreadsheetHost.h"
 #include "host/RunningHosts.h"
 
+#include "HostProcesses.h"
 #include "TestWorkbooks.h"
 #include "platform/Error.h"
 #include "support/FailureOf.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -30,25 +29,11 @@ namespace {
 
 const QString HostProgram = QStringLiteral(PLOTVANE_PROGRAM_DIR "/plotvane-host");
 
+using test::endsSoon;
+
 host::ProcessHostOptions testOptions()
 {
-    host::ProcessHostOptions options;
-    options.program = HostProgram;
-    options.arguments = {u"--test-hooks"_s};
-    return options;
-}
-
-/// True once process \a pid has ended (gone, or a zombie nobody reaps), waiting up to 20 s.
-bool endsSoon(qint64 pid)
-{
-    const QDeadlineTimer deadline(20000);
-    while (!deadline.hasExpired()) {
-        QFile status(u"/proc/%1/status"_s.arg(pid));
-        if (!status.open(QIODevice::ReadOnly) || status.readAll().contains("State:\tZ"))
-            return true;
-        QThread::msleep(20);
-    }
-    return false;
+    return test::testHostOptions();
 }
 
 class ProcessHost : public ::testing::Test

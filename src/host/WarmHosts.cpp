@@ -1,0 +1,241 @@
+#include "host/WarmHosts.h"
+
+#include "host/HostErrors.h"
+
+#include "platform/Error.h"
+
+#include <QMutex>
+#include <QSet>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace plotvane::host {
+
+namespace {
+
+/// The warm hosts of this program, in every thread's factory: none of them is a host "already
+/// running" when the window asks before a run.
+class OwnHosts
+{
+public:
+    static OwnHosts& instance()
+    {
+        static OwnHosts hosts;
+        return hosts;
+    }
+
+    void add(qint64 pid)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_pids.insert(pid);
+    }
+
+    void remove(qint64 pid)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_pids.remove(pid);
+    }
+
+    QList<qint64> all() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_pids.values();
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QSet<qint64> m_pids;
+};
+
+} // namespace
+
+/// A host process with the number of workbooks it has opened.
+struct WarmHost::Lent
+{
+    explicit Lent(const ProcessHostOptions& options)
+        : application(std::make_unique<ProcessApplication>(options))
+        , pid(application->processId())
+    {
+        OwnHosts::instance().add(pid);
+    }
+    ~Lent() { OwnHosts::instance().remove(pid); }
+    Lent(const Lent&) = delete;
+    Lent& operator=(const Lent&) = delete;
+
+    std::unique_ptr<ProcessApplication> application; ///< dropping it ends the process
+    qint64 pid;
+    int workbooksOpened = 0;
+};
+
+struct WarmHostFactory::Pool
+{
+    ProcessHostFactory processes;
+    int workbooksPerHost;
+    std::vector<std::unique_ptr<WarmHost::Lent>> idle;
+    bool closed = false; ///< the factory is gone: hosts given back end instead
+
+    /// An idle host that still runs, or a new one.
+    std::unique_ptr<WarmHost::Lent> take()
+    {
+        while (!idle.empty()) {
+            std::unique_ptr<WarmHost::Lent> host = std::move(idle.back());
+            idle.pop_back();
+            if (host->application->serving())
+                return host;
+        }
+        return std::make_unique<WarmHost::Lent>(processes.options());
+    }
+
+    /// Keeps \a host for the next instance, or ends it when it has served its share.
+    void giveBack(std::unique_ptr<WarmHost::Lent> host)
+    {
+        if (closed || host->workbooksOpened >= workbooksPerHost) {
+            host->application->quit();
+            return;
+        }
+        idle.push_back(std::move(host));
+    }
+};
+
+namespace {
+
+/// A workbook opened through a WarmHost: it fails once its instance has given the host back,
+/// which may then be serving another instance.
+class WarmWorkbook : public platform::SpreadsheetWorkbook
+{
+public:
+    WarmWorkbook(std::unique_ptr<platform::SpreadsheetWorkbook> workbook, std::shared_ptr<bool> returned)
+        : m_workbook(std::move(workbook))
+        , m_returned(std::move(returned))
+    {}
+
+    int worksheetCount() override { return live().worksheetCount(); }
+    int chartObjectCount(int worksheet) override { return live().chartObjectCount(worksheet); }
+    platform::ExportedChart exportChartObject(int worksheet, int chartObject, const QString& fileName,
+                                              const QString& filterName,
+                                              const platform::ExportSettings& settings) override
+    {
+        return live().exportChartObject(worksheet, chartObject, fileName, filterName, settings);
+    }
+    int chartSheetCount() override { return live().chartSheetCount(); }
+    platform::ExportedChart exportChartSheet(int chartSheet, const QString& fileName, const QString& filterName,
+                                             const platform::ExportSettings& settings) override
+    {
+        return live().exportChartSheet(chartSheet, fileName, filterName, settings);
+    }
+
+private:
+    platform::SpreadsheetWorkbook& live()
+    {
+        if (*m_returned)
+            throw Error(HostErrors::hasQuit());
+        return *m_workbook;
+    }
+
+    std::unique_ptr<platform::SpreadsheetWorkbook> m_workbook;
+    std::shared_ptr<bool> m_returned;
+};
+
+} // namespace
+
+WarmHostFactory::WarmHostFactory(ProcessHostOptions options, int workbooksPerHost)
+    : m_pool(std::make_shared<Pool>(Pool{ProcessHostFactory(std::move(options)), std::max(1, workbooksPerHost), {}}))
+{}
+
+WarmHostFactory::~WarmHostFactory()
+{
+    // Instances still lent end their hosts when they are given back or dropped.
+    m_pool->closed = true;
+    for (const auto& host : m_pool->idle) {
+        try {
+            host->application->quit();
+        } catch (const Error&) {
+            // Dropping it below kills what is left of it.
+        }
+    }
+    m_pool->idle.clear();
+}
+
+std::unique_ptr<platform::SpreadsheetApplication> WarmHostFactory::createInstance()
+{
+    return std::make_unique<WarmHost>(m_pool, m_pool->take());
+}
+
+std::unique_ptr<platform::SpreadsheetApplication> WarmHostFactory::runningInstance()
+{
+    return m_pool->processes.runningInstanceExcept(OwnHosts::instance().all());
+}
+
+QList<qint64> WarmHostFactory::idleProcessIds() const
+{
+    QList<qint64> pids;
+    for (const auto& host : m_pool->idle)
+        pids.append(host->pid);
+    return pids;
+}
+
+const ProcessHostOptions& WarmHostFactory::options() const
+{
+    return m_pool->processes.options();
+}
+
+WarmHost::WarmHost(std::shared_ptr<WarmHostFactory::Pool> pool, std::unique_ptr<Lent> host)
+    : m_pool(std::move(pool))
+    , m_host(std::move(host))
+{}
+
+WarmHost::~WarmHost() = default;
+
+ProcessApplication& WarmHost::application()
+{
+    if (!m_host)
+        throw Error(HostErrors::hasQuit());
+    return *m_host->application;
+}
+
+QString WarmHost::name()
+{
+    return application().name();
+}
+
+std::unique_ptr<platform::SpreadsheetWorkbook> WarmHost::openWorkbook(const QString& path)
+{
+    ProcessApplication& host = application();
+    // Counted before the call: a workbook that fails to open has still used the host.
+    ++m_host->workbooksOpened;
+    return std::make_unique<WarmWorkbook>(host.openWorkbook(path), m_returned);
+}
+
+void WarmHost::setDisplayAlerts(bool on)
+{
+    application().setDisplayAlerts(on);
+}
+
+void WarmHost::quit()
+{
+    application();
+    std::unique_ptr<Lent> host = std::move(m_host);
+    *m_returned = true;
+    // A host that cannot close its workbooks is not trusted with the next: dropping it ends it.
+    host->application->closeWorkbooks();
+    m_pool->giveBack(std::move(host));
+}
+
+bool WarmHost::hostLost() const
+{
+    return m_host && m_host->application->hostLost();
+}
+
+qint64 WarmHost::processId() const
+{
+    return m_host ? m_host->application->processId() : 0;
+}
+
+QJsonValue WarmHost::call(const QString& call, const QJsonObject& arguments)
+{
+    return application().call(call, arguments);
+}
+
+} // namespace plotvane::host

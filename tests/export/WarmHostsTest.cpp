@@ -1,0 +1,333 @@
+// Batches through warm chart hosts: one process serves many workbooks, and a workbook that
+// kills or hangs its host loses only itself.
+#include "host/WarmHosts.h"
+#include "export/HostChecks.h"
+#include "export/WorkbookExport.h"
+#include "host/HostProtocol.h"
+
+#include "HostProcesses.h"
+#include "TestWorkbooks.h"
+#include "platform/Error.h"
+#include "support/FailureOf.h"
+#include "support/FakePlatform.h"
+#include "support/QtPrinters.h"
+#include "support/TempDir.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+
+namespace plotvane::chartexport {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::failureOf;
+
+using test::endsSoon;
+
+host::ProcessHostOptions testOptions()
+{
+    return test::testHostOptions();
+}
+
+/// Warm hosts that note which process each workbook was opened in, and can do something to a
+/// host just before it opens a given workbook.
+class WatchedHosts : public platform::SpreadsheetHostFactory
+{
+public:
+    explicit WatchedHosts(host::ProcessHostOptions options = testOptions(),
+                          int workbooksPerHost = host::WarmHostFactory::DefaultWorkbooksPerHost)
+        : warm(std::move(options), workbooksPerHost)
+    {}
+
+    host::WarmHostFactory warm;
+    QList<qint64> pids;                                    ///< the host of each workbook opened
+    QString victim;                                        ///< the file name of the workbook ...
+    std::function<void(host::WarmHost&)> beforeVictimOpen; ///< ... before whose opening this runs
+
+    std::unique_ptr<platform::SpreadsheetApplication> createInstance() override
+    {
+        auto lent = warm.createInstance();
+        auto* warmHost = dynamic_cast<host::WarmHost*>(lent.release());
+        return std::make_unique<Watched>(*this, std::unique_ptr<host::WarmHost>(warmHost));
+    }
+    std::unique_ptr<platform::SpreadsheetApplication> runningInstance() override { return warm.runningInstance(); }
+
+private:
+    class Watched : public platform::SpreadsheetApplication
+    {
+    public:
+        Watched(WatchedHosts& hosts, std::unique_ptr<host::WarmHost> host)
+            : m_hosts(hosts)
+            , m_host(std::move(host))
+        {}
+        QString name() override { return m_host->name(); }
+        std::unique_ptr<platform::SpreadsheetWorkbook> openWorkbook(const QString& path) override
+        {
+            m_hosts.pids.append(m_host->processId());
+            if (path.endsWith(m_hosts.victim) && m_hosts.beforeVictimOpen)
+                m_hosts.beforeVictimOpen(*m_host);
+            return m_host->openWorkbook(path);
+        }
+        void setDisplayAlerts(bool on) override { m_host->setDisplayAlerts(on); }
+        void quit() override { m_host->quit(); }
+        bool hostLost() const override { return m_host->hostLost(); }
+
+    private:
+        WatchedHosts& m_hosts;
+        std::unique_ptr<host::WarmHost> m_host;
+    };
+};
+
+class WarmHosts : public ::testing::Test
+{
+protected:
+    void SetUp() override { out = folder.mkdir(u"out"_s) + u'/'; }
+
+    /// Writes the one-chart workbooks \a names and returns their paths.
+    QStringList workbooks(const QStringList& names)
+    {
+        QStringList paths;
+        for (const QString& name : names) {
+            paths.append(folder.file(name));
+            EXPECT_TRUE(test::writeChartWorkbook(paths.last(), {{1}, {}, 0, 5}));
+        }
+        return paths;
+    }
+
+    QList<ExportResult> exportAll(platform::SpreadsheetHostFactory& hosts, const QStringList& paths)
+    {
+        const ExportContext context{runtime, &hosts, [&] { return out; }};
+        QList<ExportResult> results;
+        for (const QString& path : paths)
+            results.append(DoItByFile(context, path));
+        return results;
+    }
+
+    test::TempDir folder;
+    QString out;
+    test::FakeRuntime runtime;
+};
+
+TEST_F(WarmHosts, OneProcessServesTheWholeBatch)
+{
+    WatchedHosts hosts;
+    const QList<ExportResult> results = exportAll(hosts, workbooks({u"A.xlsx"_s, u"B.xlsx"_s, u"C.xlsx"_s}));
+
+    EXPECT_TRUE(runtime.messageTexts().isEmpty()) << runtime.messageTexts().join(u'\n').toStdString();
+    for (const auto& [result, name] : {std::pair{results[0], u"A"_s}, {results[1], u"B"_s}, {results[2], u"C"_s}})
+        EXPECT_EQ(result.images, QStringList{out + name + u" 1-1.jpg"_s});
+    ASSERT_EQ(hosts.pids.size(), 3);
+    EXPECT_EQ(QSet<qint64>(hosts.pids.begin(), hosts.pids.end()).size(), 1);
+    // Between workbooks the host waits, idle, for the next.
+    EXPECT_EQ(hosts.warm.idleProcessIds(), QList<qint64>{hosts.pids[0]});
+}
+
+struct Loss
+{
+    const char* name;
+    std::function<void(host::WarmHost&)> inflict;
+    const char* reported; ///< part of the one report the lost workbook gets
+};
+
+class HostLostInABatch : public WarmHosts, public ::testing::WithParamInterface<Loss>
+{};
+
+TEST_P(HostLostInABatch, LosesOnlyThatWorkbookAndAFreshHostTakesTheNext)
+{
+    host::ProcessHostOptions options = testOptions();
+    options.callTimeout = std::chrono::milliseconds(1000);
+    WatchedHosts hosts(options);
+    hosts.victim = u"/B.xlsx"_s;
+    hosts.beforeVictimOpen = GetParam().inflict;
+    const QList<ExportResult> results = exportAll(hosts, workbooks({u"A.xlsx"_s, u"B.xlsx"_s, u"C.xlsx"_s}));
+
+    EXPECT_EQ(results[0].images, QStringList{out + u"A 1-1.jpg"_s});
+    EXPECT_TRUE(results[1].images.isEmpty());
+    EXPECT_EQ(results[2].images, QStringList{out + u"C 1-1.jpg"_s});
+    ASSERT_EQ(runtime.messages.size(), 1);
+    const QString report = runtime.messages[0].text;
+    EXPECT_TRUE(report.contains(u"B.xlsx"_s)) << report.toStdString();
+    EXPECT_TRUE(report.contains(QString::fromUtf8(GetParam().reported))) << report.toStdString();
+    ASSERT_EQ(results[1].failures.size(), 1);
+    EXPECT_EQ(results[1].failures[0].line, 102);
+
+    ASSERT_EQ(hosts.pids.size(), 3);
+    EXPECT_EQ(hosts.pids[0], hosts.pids[1]);
+    EXPECT_NE(hosts.pids[2], hosts.pids[1]);
+    EXPECT_TRUE(endsSoon(hosts.pids[1]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostLostInABatch,
+    ::testing::Values(Loss{"Exits",
+                           [](host::WarmHost& host) {
+                               failureOf([&] { host.call(host::protocol::Call::TestExit, {{u"code"_s, 3}}); });
+                           },
+                           "it exited with code 3"},
+                      Loss{"IsKilled", [](host::WarmHost& host) { ::kill(pid_t(host.processId()), SIGKILL); },
+                           "SIGKILL"},
+                      Loss{"StopsAnswering",
+                           [](host::WarmHost& host) { failureOf([&] { host.call(host::protocol::Call::TestHang); }); },
+                           "did not answer within 1 seconds"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WarmHosts, HostKilledWhileIdleIsReplacedWithoutLosingAWorkbook)
+{
+    WatchedHosts hosts;
+    const QStringList paths = workbooks({u"A.xlsx"_s, u"B.xlsx"_s});
+    exportAll(hosts, {paths[0]});
+    ASSERT_EQ(hosts.warm.idleProcessIds().size(), 1);
+    const qint64 idle = hosts.warm.idleProcessIds()[0];
+    ::kill(pid_t(idle), SIGKILL);
+    ASSERT_TRUE(endsSoon(idle));
+
+    const QList<ExportResult> results = exportAll(hosts, {paths[1]});
+    EXPECT_TRUE(runtime.messageTexts().isEmpty()) << runtime.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(results[0].images, QStringList{out + u"B 1-1.jpg"_s});
+    EXPECT_NE(hosts.pids[1], idle);
+}
+
+TEST_F(WarmHosts, HostIsReplacedAfterItsShareOfWorkbooks)
+{
+    WatchedHosts hosts(testOptions(), 2);
+    // A workbook that cannot be opened counts towards the share as well.
+    const QStringList paths =
+        workbooks({u"A.xlsx"_s, u"B.xlsx"_s, u"C.xlsx"_s, u"D.xlsx"_s}) + QStringList{folder.write(u"E.xlsx"_s, "no")};
+    const QList<ExportResult> results = exportAll(hosts, paths);
+
+    EXPECT_EQ(results[3].images, QStringList{out + u"D 1-1.jpg"_s});
+    EXPECT_EQ(runtime.messages.size(), 1);
+    ASSERT_EQ(hosts.pids.size(), 5);
+    EXPECT_EQ(hosts.pids[0], hosts.pids[1]);
+    EXPECT_NE(hosts.pids[1], hosts.pids[2]);
+    EXPECT_EQ(hosts.pids[2], hosts.pids[3]);
+    EXPECT_NE(hosts.pids[3], hosts.pids[4]);
+    // A host that has served its share quits in order.
+    EXPECT_TRUE(endsSoon(hosts.pids[0]));
+    EXPECT_TRUE(endsSoon(hosts.pids[2]));
+}
+
+TEST_F(WarmHosts, InstanceDroppedWithoutQuitEndsItsHost)
+{
+    host::WarmHostFactory hosts(testOptions());
+    auto lent = hosts.createInstance();
+    const qint64 pid = dynamic_cast<host::WarmHost&>(*lent).processId();
+    lent.reset();
+    EXPECT_TRUE(endsSoon(pid));
+    EXPECT_TRUE(hosts.idleProcessIds().isEmpty());
+}
+
+TEST_F(WarmHosts, WorkbookOfAnInstanceThatQuitFailsInsteadOfReachingTheNext)
+{
+    host::WarmHostFactory hosts(testOptions());
+    const QStringList paths = workbooks({u"A.xlsx"_s});
+    auto first = hosts.createInstance();
+    auto stale = first->openWorkbook(paths[0]);
+    first->quit();
+    EXPECT_EQ(failureOf([&] { first->openWorkbook(paths[0]); }), u"The chart host has already quit."_s);
+
+    auto second = hosts.createInstance();
+    auto current = second->openWorkbook(paths[0]);
+    EXPECT_EQ(failureOf([&] { stale->worksheetCount(); }), u"The chart host has already quit."_s);
+    EXPECT_EQ(current->worksheetCount(), 1);
+}
+
+TEST_F(WarmHosts, FactoryEndsItsIdleHosts)
+{
+    qint64 idle = 0;
+    {
+        host::WarmHostFactory hosts(testOptions());
+        hosts.createInstance()->quit();
+        ASSERT_EQ(hosts.idleProcessIds().size(), 1);
+        idle = hosts.idleProcessIds()[0];
+    }
+    EXPECT_TRUE(endsSoon(idle));
+}
+
+/// Every image under \a folder, by its path under it, with the hash of its bytes.
+QMap<QString, QByteArray> imagesUnder(const QString& folder)
+{
+    QMap<QString, QByteArray> images;
+    for (QDirIterator it(folder, {u"*.jpg"_s}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            images.insert(path.mid(folder.size()),
+                          QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
+    }
+    return images;
+}
+
+// Nothing of one workbook (its theme, fonts, styles, a failure) may reach the next one a warm host
+// serves: its images are the same, byte for byte, as from a host of its own.
+TEST_F(WarmHosts, WarmHostDrawsEachWorkbookAsAFreshHostWould)
+{
+    const QString corpus = QStringLiteral(PLOTVANE_SOURCE_DIR "/../shared/corpus");
+    const QStringList picks{u"openxml-sdk"_s, u"phpspreadsheet"_s, u"legacy"_s};
+    QStringList sources;
+    for (const QString& pick : picks)
+        for (const QFileInfo& file : QDir(corpus + u'/' + pick).entryInfoList(QDir::Files, QDir::Name))
+            sources.append(file.filePath());
+    if (sources.isEmpty())
+        GTEST_SKIP() << "the shared corpus is absent: " << corpus.toStdString();
+
+    // Each run on copies of its own: chart sheets are written beside their workbook.
+    const auto exportCopies = [&](platform::SpreadsheetHostFactory& hosts, const QString& name) {
+        const QString root = folder.mkdir(name);
+        out = folder.mkdir(name + u"/out"_s) + u'/';
+        QStringList copies;
+        for (const QString& source : std::as_const(sources)) {
+            copies.append(root + u'/' + QFileInfo(source).fileName());
+            EXPECT_TRUE(QFile::copy(source, copies.last()));
+        }
+        exportAll(hosts, copies);
+        return imagesUnder(root);
+    };
+    host::ProcessHostFactory fresh(testOptions());
+    WatchedHosts warm;
+    const QMap<QString, QByteArray> own = exportCopies(fresh, u"fresh"_s);
+    const QMap<QString, QByteArray> shared = exportCopies(warm, u"warm"_s);
+
+    EXPECT_GT(own.size(), sources.size());
+    EXPECT_EQ(shared.keys(), own.keys());
+    for (auto it = own.cbegin(); it != own.cend(); ++it)
+        EXPECT_EQ(shared.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(QSet<qint64>(warm.pids.begin(), warm.pids.end()).size(), 1);
+}
+
+// The window asks "Excel may be open..." when another host runs: its own warm host is not one.
+TEST_F(WarmHosts, OwnWarmHostsAreNotARunningHost)
+{
+    test::TempDir proc;
+    host::ProcessHostOptions options = testOptions();
+    options.procRoot = proc.path();
+    host::WarmHostFactory hosts(options);
+    hosts.createInstance()->quit();
+    const qint64 own = hosts.idleProcessIds().value(0);
+    ASSERT_NE(own, 0);
+    // The process file system seen holds the warm host only.
+    ASSERT_TRUE(QFile::link(u"/proc/%1"_s.arg(own), proc.file(QString::number(own))));
+
+    test::FakePlatform platform;
+    platform::Services services = platform.services();
+    services.spreadsheetHost = &hosts;
+    EXPECT_FALSE(WarnIfExcelOpen(services));
+    EXPECT_TRUE(platform.runtime.messages.isEmpty());
+    EXPECT_EQ(failureOf([&] { hosts.runningInstance(); }), u"No chart host is running."_s);
+
+    // Another program's host is.
+    host::ProcessApplication other(testOptions());
+    ASSERT_TRUE(QFile::link(u"/proc/%1"_s.arg(other.processId()), proc.file(QString::number(other.processId()))));
+    EXPECT_TRUE(IsExcelRunning(services));
+}
+
+} // namespace
+} // namespace plotvane::chartexport
