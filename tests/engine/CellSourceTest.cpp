@@ -230,7 +230,7 @@ TEST(CellFormatTest, numbersLinkedToTheirCellsTakeTheFirstNumberCellsFormat)
     Chart chart;
     chart.groups.append(ChartGroup());
     Series s;
-    // Categories without cache: dates as their cells show them.
+    // Categories without cache: dates, in the format of their cells.
     s.categories = source("Grid!$D$1:$D$2", true);
     // A cache with points but without a format takes the cells'.
     s.values = source("Grid!$C$1:$C$4", true);
@@ -248,7 +248,9 @@ TEST(CellFormatTest, numbersLinkedToTheirCellsTakeTheFirstNumberCellsFormat)
 
     const Series& first = chart.groups[0].series[0];
     EXPECT_EQ(first.categories.formatCode, u"yyyy-mm-dd"_s);
-    EXPECT_EQ(first.categories.text, (QStringList{u"45292|yyyy-mm-dd"_s, u"45293|yyyy-mm-dd"_s}));
+    // Numeric categories show their numbers in that format; their cells are not formatted into text.
+    EXPECT_EQ(first.categories.numbers, (QList<std::optional<double>>{45292, 45293}));
+    EXPECT_EQ(first.categories.pointCount, 2);
     EXPECT_EQ(first.values.formatCode, u"0.0%"_s);
     EXPECT_EQ(first.values.numbers, (QList<std::optional<double>>{0.1})) << "the cache's points stay";
     EXPECT_EQ(chart.groups[0].series[1].values.formatCode, u"0.00"_s);
