@@ -62,8 +62,8 @@ void SheetCells::store(int row, int column, const CellValue& value)
             m_texts.append(value.text);
             textKept = true;
         }
-        const std::size_t at = std::size_t(row - b.range.firstRow) * std::size_t(b.width)
-                               + std::size_t(column - b.range.firstColumn);
+        const std::size_t at =
+            std::size_t(row - b.range.firstRow) * std::size_t(b.width) + std::size_t(column - b.range.firstColumn);
         if (at >= b.cells.size())
             b.cells.resize(std::size_t(row - b.range.firstRow + 1) * std::size_t(b.width));
         b.cells[at] = cell;
