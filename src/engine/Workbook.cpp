@@ -254,11 +254,10 @@ QString Workbook::Private::readWorksheet(int sheet, SheetState* state)
 }
 
 // The cells that the charts of \a frames read from the worksheets, as far as they fit in the
-// data of one chart; the charts parsed for it are kept in \a state.
+// data of one chart (5 million cells, 80 MB kept); the charts parsed for it are kept in \a state.
 QList<CellRange> Workbook::Private::cellsOfCharts(const QList<ChartFrame>& frames, SheetState* state)
 {
     QList<CellRange> wanted;
-    qint64 count = 0;
     for (const ChartFrame& frame : frames) {
         Chart chart;
         QString ignored; // said again when the chart is loaded
@@ -266,12 +265,9 @@ QList<CellRange> Workbook::Private::cellsOfCharts(const QList<ChartFrame>& frame
             || !readChartPart(*package, frame.chartPart, theme, &chart, &ignored))
             continue;
         const QList<CellRange> ranges = cellsWanted(*cells, chart);
-        qint64 cellCount = 0;
-        for (const CellRange& range : ranges)
-            cellCount += range.cellCount();
-        if (ranges.isEmpty() || count + cellCount > MaxChartValues)
+        // Cells several charts share count once; a chart past the allowance reads its own.
+        if (ranges.isEmpty() || SheetCells(wanted + ranges).cellCount() > MaxChartValues)
             continue;
-        count += cellCount;
         wanted.append(ranges);
         state->parsedCharts.insert(frame.chartPart, std::move(chart));
     }

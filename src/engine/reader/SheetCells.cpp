@@ -41,6 +41,14 @@ SheetCells::SheetCells(const QList<CellRange>& ranges)
     }
 }
 
+qint64 SheetCells::cellCount() const
+{
+    qint64 count = 0;
+    for (const Block& b : m_blocks)
+        count += b.range.cellCount();
+    return count;
+}
+
 bool SheetCells::wants(int row, int column) const
 {
     return std::any_of(m_blocks.begin(), m_blocks.end(), [&](const Block& b) { return holds(b.range, row, column); });

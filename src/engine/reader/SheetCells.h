@@ -34,6 +34,8 @@ public:
     explicit SheetCells(const QList<model::CellRange>& ranges);
 
     bool isEmpty() const { return m_blocks.empty(); }
+    /// The number of cells the ranges kept hold, each once where one range holds another.
+    qint64 cellCount() const;
     /// The last row any range wants; 0 when none.
     int lastRow() const { return m_lastRow; }
     /// Whether a range wants cells of row \a row.
