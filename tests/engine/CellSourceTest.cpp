@@ -4,7 +4,9 @@
 #include "engine/Workbook.h"
 #include "engine/package/ZipPackage.h"
 #include "engine/reader/WorkbookPart.h"
+#include "engine/reader/xlsb/BinarySharedStrings.h"
 
+#include "XlsbWriter.h"
 #include "ZipWriter.h"
 #include "support/TempDir.h"
 
@@ -413,6 +415,22 @@ TEST(SharedStringsTest, onlyTheItemsWantedAreRead)
     ASSERT_TRUE(readSharedStringsPart(*package, u"xl/sharedStrings.xml"_s, {1, 2, 3}, &strings, &error))
         << error.toStdString();
     EXPECT_EQ(strings, (QHash<int, QString>{{1, u"one"_s}, {2, QString()}, {3, u"th<ree\n"_s}}));
+}
+
+TEST(SharedStringsTest, onlyTheBinaryItemsWantedAreRead)
+{
+    plotvane::test::TempDir dir;
+    const QString path = dir.file(u"book.xlsb"_s);
+    ASSERT_TRUE(plotvane::test::writeZip(
+        path, {{u"xl/sharedStrings.bin"_s,
+                plotvane::test::xlsb::sharedStringsPart({u"zero"_s, u"one"_s, u"two"_s, u"three"_s})}}));
+    QString error;
+    const auto package = ZipPackage::open(path, &error);
+    ASSERT_TRUE(package) << error.toStdString();
+    QHash<int, QString> strings;
+    ASSERT_TRUE(xlsb::readSharedStrings(*package, u"xl/sharedStrings.bin"_s, {1, 3, 9}, &strings, &error))
+        << error.toStdString();
+    EXPECT_EQ(strings, (QHash<int, QString>{{1, u"one"_s}, {3, u"three"_s}})) << "an index past the list stays blank";
 }
 
 // A workbook whose chart, on Sheet1, has no cached values: its values are on Sheet1, read with
