@@ -487,3 +487,37 @@ TEST(WorkbookCellsTest, aChartReadsCellsOfItsOwnSheetAndOfAnother)
 }
 
 } // namespace
+
+namespace {
+
+// The drawing a worksheet shows is the one its <drawing> names, even where its relationships name
+// another one first, whose charts the one pass over the sheet was read for.
+TEST(WorkbookCellsTest, theDrawingTheSheetShowsWinsOverTheFirstItsRelationshipsName)
+{
+    QByteArray chart = plotvane::test::columnChartXml({1, 2});
+    chart.replace("<c:numCache>", "<c:x>").replace("</c:numCache>", "</c:x>");
+    plotvane::test::Parts parts = plotvane::test::minimalWorkbook(chart);
+    plotvane::test::setPart(&parts, u"xl/worksheets/_rels/sheet1.xml.rels"_s,
+                            R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId0" Type=")" + RelNs
+                                + R"(/drawing" Target="../drawings/other.xml"/>
+<Relationship Id="rId1" Type=")" + RelNs
+                                + R"(/drawing" Target="../drawings/drawing1.xml"/></Relationships>)");
+    plotvane::test::setPart(&parts, u"xl/worksheets/sheet1.xml"_s,
+                            R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")"
+                                + RelNs + R"("><sheetData><row r="2"><c r="B2"><v>5</v></c></row>
+<row r="3"><c r="B3"><v>6</v></c></row></sheetData><drawing r:id="rId1"/></worksheet>)");
+    plotvane::test::TempDir dir;
+    const QString path = dir.file(u"book.xlsx"_s);
+    ASSERT_TRUE(plotvane::test::writeZip(path, parts));
+    QString error;
+    const auto workbook = plotvane::engine::Workbook::open(path, &error);
+    ASSERT_TRUE(workbook) << error.toStdString();
+    ASSERT_EQ(workbook->chartObjectCount(1, &error), 1) << error.toStdString();
+    plotvane::engine::LoadedChart loaded;
+    ASSERT_TRUE(workbook->loadChartObject(1, 1, &loaded, &error)) << error.toStdString();
+    EXPECT_EQ(loaded.chart.groups.at(0).series.at(0).values.numbers, (QList<std::optional<double>>{5, 6}));
+    EXPECT_GT(loaded.size.height(), 0);
+}
+
+} // namespace
