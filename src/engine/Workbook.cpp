@@ -106,7 +106,7 @@ struct Workbook::Private
 
     SheetState* worksheet(int number, QString* error);
     QString readWorksheet(int sheet, SheetState* state);
-    QList<CellRange> cellsOfCharts(const QList<ChartFrame>& frames, SheetState* state);
+    QList<CellRange> cellsOfCharts(int sheet, const QList<ChartFrame>& frames, SheetState* state);
     bool loadChart(const QString& chartPart, LoadedChart* chart, QString* error, SheetState* state = nullptr);
     bool openXls(const QString& path, const ZipLimits& limits, QString* what);
     int xlsChartCount(int worksheet, QString* error);
@@ -230,7 +230,7 @@ QString Workbook::Private::readWorksheet(int sheet, SheetState* state)
     if (named && !readDrawingPart(*package, named->target, &frames, &drawingError))
         frames.clear();
     const int layoutRows = rowsSpanned(frames);
-    if (!cells->scan(sheet, &state->layout, layoutRows, cellsOfCharts(frames, state), &what))
+    if (!cells->scan(sheet, &state->layout, layoutRows, cellsOfCharts(sheet, frames, state), &what))
         return what;
     if (state->layout.drawingId.isEmpty()) {
         state->parsedCharts.clear();
@@ -253,9 +253,10 @@ QString Workbook::Private::readWorksheet(int sheet, SheetState* state)
     return {};
 }
 
-// The cells that the charts of \a frames read from the worksheets, as far as they fit in the
-// data of one chart (5 million cells, 80 MB kept); the charts parsed for it are kept in \a state.
-QList<CellRange> Workbook::Private::cellsOfCharts(const QList<ChartFrame>& frames, SheetState* state)
+// The cells that the charts of \a frames read from worksheet \a sheet itself, as far as they fit
+// in the data of one chart (5 million cells, 80 MB kept); the charts parsed for it are kept in
+// \a state. Their cells on other sheets are read when they are loaded.
+QList<CellRange> Workbook::Private::cellsOfCharts(int sheet, const QList<ChartFrame>& frames, SheetState* state)
 {
     QList<CellRange> wanted;
     for (const ChartFrame& frame : frames) {
@@ -265,10 +266,14 @@ QList<CellRange> Workbook::Private::cellsOfCharts(const QList<ChartFrame>& frame
             || !readChartPart(*package, frame.chartPart, theme, &chart, &ignored))
             continue;
         const QList<CellRange> ranges = cellsWanted(*cells, chart);
+        QList<CellRange> own;
+        for (const CellRange& range : ranges)
+            if (cells->worksheetIndex(range.sheet) == sheet)
+                own.append(range);
         // Cells several charts share count once; a chart past the allowance reads its own.
-        if (ranges.isEmpty() || SheetCells(wanted + ranges).cellCount() > MaxChartValues)
+        if (ranges.isEmpty() || SheetCells(wanted + own).cellCount() > MaxChartValues)
             continue;
-        wanted.append(ranges);
+        wanted.append(own);
         state->parsedCharts.insert(frame.chartPart, std::move(chart));
     }
     return wanted;
