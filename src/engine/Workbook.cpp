@@ -47,7 +47,20 @@ struct SheetState
     QString error;
     WorksheetPart layout;
     QList<ChartFrame> frames;
+    // Charts without cached data, parsed to learn which cells to read with the layout; the
+    // first load of each takes its model from here.
+    QHash<QString, Chart> parsedCharts;
 };
+
+// The rows, from row 1, whose heights the sizes of charts placed by \a frames depend on.
+int rowsSpanned(const QList<ChartFrame>& frames)
+{
+    int rows = 0;
+    for (const ChartFrame& frame : frames)
+        if (frame.anchor.kind == DrawingAnchor::Kind::TwoCell)
+            rows = std::max({rows, frame.anchor.from.row + 1, frame.anchor.to.row + 1});
+    return std::clamp(rows, 0, MaxRows);
+}
 
 // The workbook part, read as XML or, in a binary workbook (.xlsb), as records: after it, the
 // readers of the workbook's own parts follow the form it has.
@@ -92,7 +105,9 @@ struct Workbook::Private
     }
 
     SheetState* worksheet(int number, QString* error);
-    bool loadChart(const QString& chartPart, LoadedChart* chart, QString* error);
+    QString readWorksheet(int sheet, SheetState* state);
+    QList<CellRange> cellsOfCharts(int sheet, const QList<ChartFrame>& frames, SheetState* state);
+    bool loadChart(const QString& chartPart, LoadedChart* chart, QString* error, SheetState* state = nullptr);
     bool openXls(const QString& path, const ZipLimits& limits, QString* what);
     int xlsChartCount(int worksheet, QString* error);
     bool loadXlsChart(int sheet, int chartObject, LoadedChart* chart, QString* error);
@@ -147,7 +162,7 @@ std::unique_ptr<Workbook> Workbook::open(const QString& path, QString* error, co
     d->cells = std::make_unique<CellSource>(
         *d->package, d->workbook,
         [date1904](double number, const QString& format) { return formatNumber(number, format, date1904); },
-        styles.cellFormats, binary ? CellPartReaders{xlsb::readCells, xlsb::readSharedStrings} : CellPartReaders{});
+        styles.cellFormats, binary ? CellPartReaders{xlsb::scanWorksheet, xlsb::readSharedStrings} : CellPartReaders{});
     return std::unique_ptr<Workbook>(new Workbook(std::move(d)));
 }
 
@@ -185,27 +200,83 @@ SheetState* Workbook::Private::worksheet(int number, QString* error)
     SheetState& state = sheets[number];
     if (!state.loaded) {
         state.loaded = true;
-        const SheetEntry& entry = workbook.sheets[worksheets[number - 1]];
-        QString what;
-        Relationships rels;
-        if (entry.partName.isEmpty()) {
-            what = u"worksheet '%1' has no part"_s.arg(entry.name);
-        } else if ((workbook.binary ? xlsb::readWorksheet(*package, entry.partName, &state.layout, &what)
-                                    : state.layout.read(*package, entry.partName, &what))
-                   && rels.read(*package, entry.partName, &what) && !state.layout.drawingId.isEmpty()) {
-            const Relationship* drawing = rels.byId(state.layout.drawingId);
-            if (!drawing)
-                what = u"worksheet '%1' refers to a drawing that is missing"_s.arg(entry.name);
-            else
-                readDrawingPart(*package, drawing->target, &state.frames, &what);
-        }
-        state.error = what;
+        state.error = readWorksheet(worksheets[number - 1], &state);
     }
     if (!state.error.isEmpty()) {
         fail(error, state.error);
         return nullptr;
     }
     return &state;
+}
+
+// Reads the worksheet \a sheet (an index into the workbook's sheets) into \a state, in one pass
+// over its part: the layout, as far as its charts' anchors need it, and the cells its charts
+// read, which its relationships' drawing names before the part is read. Returns what is wrong
+// with it, or nothing.
+QString Workbook::Private::readWorksheet(int sheet, SheetState* state)
+{
+    const SheetEntry& entry = workbook.sheets[sheet];
+    if (entry.partName.isEmpty())
+        return u"worksheet '%1' has no part"_s.arg(entry.name);
+    QString what;
+    Relationships rels;
+    if (!rels.read(*package, entry.partName, &what))
+        return what;
+    // The cells of the worksheet before are no longer needed.
+    cells->forget();
+    const Relationship* named = rels.byType(u"drawing"_s);
+    QList<ChartFrame> frames;
+    QString drawingError;
+    if (named && !readDrawingPart(*package, named->target, &frames, &drawingError))
+        frames.clear();
+    const int layoutRows = rowsSpanned(frames);
+    if (!cells->scan(sheet, &state->layout, layoutRows, cellsOfCharts(sheet, frames, state), &what))
+        return what;
+    if (state->layout.drawingId.isEmpty()) {
+        state->parsedCharts.clear();
+        return {};
+    }
+    const Relationship* drawing = rels.byId(state->layout.drawingId);
+    if (!drawing)
+        return u"worksheet '%1' refers to a drawing that is missing"_s.arg(entry.name);
+    if (drawing == named) {
+        state->frames = frames;
+        return drawingError;
+    }
+    // The sheet shows another drawing than the first its relationships name: its charts read
+    // their cells when loaded, and the layout is read again if they reach further down.
+    state->parsedCharts.clear();
+    if (!readDrawingPart(*package, drawing->target, &state->frames, &what))
+        return what;
+    if (rowsSpanned(state->frames) > layoutRows && !cells->scan(sheet, &state->layout, MaxRows, {}, &what))
+        return what;
+    return {};
+}
+
+// The cells that the charts of \a frames read from worksheet \a sheet itself, as far as they fit
+// in the data of one chart (5 million cells, 80 MB kept); the charts parsed for it are kept in
+// \a state. Their cells on other sheets are read when they are loaded.
+QList<CellRange> Workbook::Private::cellsOfCharts(int sheet, const QList<ChartFrame>& frames, SheetState* state)
+{
+    QList<CellRange> wanted;
+    for (const ChartFrame& frame : frames) {
+        Chart chart;
+        QString ignored; // said again when the chart is loaded
+        if (frame.chartPart.isEmpty() || state->parsedCharts.contains(frame.chartPart)
+            || !readChartPart(*package, frame.chartPart, theme, &chart, &ignored))
+            continue;
+        const QList<CellRange> ranges = cellsWanted(*cells, chart);
+        QList<CellRange> own;
+        for (const CellRange& range : ranges)
+            if (cells->worksheetIndex(range.sheet) == sheet)
+                own.append(range);
+        // Cells several charts share count once; a chart past the allowance reads its own.
+        if (ranges.isEmpty() || SheetCells(wanted + own).cellCount() > MaxChartValues)
+            continue;
+        wanted.append(own);
+        state->parsedCharts.insert(frame.chartPart, std::move(chart));
+    }
+    return wanted;
 }
 
 int Workbook::chartObjectCount(int worksheet, QString* error)
@@ -220,7 +291,7 @@ bool Workbook::loadChartObject(int worksheet, int chartObject, LoadedChart* char
 {
     if (d->xls)
         return d->loadXlsChart(worksheet, chartObject, chart, error);
-    const SheetState* state = d->worksheet(worksheet, error);
+    SheetState* state = d->worksheet(worksheet, error);
     if (!state)
         return false;
     if (chartObject < 1 || chartObject > state->frames.size())
@@ -231,7 +302,7 @@ bool Workbook::loadChartObject(int worksheet, int chartObject, LoadedChart* char
     chart->location = u"worksheet %1 '%2' chart %3"_s.arg(worksheet).arg(worksheetName(worksheet)).arg(chartObject);
     if (frame.chartPart.isEmpty())
         return d->fail(error, u"%1 refers to a chart part that is missing"_s.arg(chart->location));
-    if (!d->loadChart(frame.chartPart, chart, error))
+    if (!d->loadChart(frame.chartPart, chart, error, state))
         return false;
     chart->size = d->clampedSize(SheetGrid(state->layout, d->mdw).anchorSize(frame.anchor), chart);
     return true;
@@ -369,10 +440,12 @@ QSize Workbook::Private::clampedSize(QSizeF size, LoadedChart* chart) const
     return px;
 }
 
-bool Workbook::Private::loadChart(const QString& chartPart, LoadedChart* chart, QString* error)
+bool Workbook::Private::loadChart(const QString& chartPart, LoadedChart* chart, QString* error, SheetState* state)
 {
     QString what;
-    if (!readChartPart(*package, chartPart, theme, &chart->chart, &what))
+    if (state && state->parsedCharts.contains(chartPart))
+        chart->chart = state->parsedCharts.take(chartPart);
+    else if (!readChartPart(*package, chartPart, theme, &chart->chart, &what))
         return fail(error, what);
     chart->chart.date1904 = workbook.date1904;
     if (!fillFromCells(*cells, &chart->chart, chart->location, &chart->issues, &what))

@@ -200,15 +200,27 @@ INSTANTIATE_TEST_SUITE_P(Files, BadInputTest, testing::Values(
 
 TEST(TotalLimitTest, readsOfOnePackageAreBoundedTogether)
 {
-    // Counting the charts reads the worksheet, and so does the chart whose series have no cache;
-    // together the reads pass the package's total allowance, which fails the second rather
-    // than the whole export.
+    // Counting the charts reads the worksheet, and the chart whose series have no cache reads
+    // another one; together the reads pass the package's total allowance, which fails the second
+    // rather than the whole export.
     Parts parts = workbookParts();
     plotvane::test::setPart(&parts, u"xl/worksheets/sheet1.xml"_s,
                             Sheet + "<sheetData/>" + QByteArray(200 * 1024, ' ') + Drawing);
+    plotvane::test::setPart(&parts, u"xl/worksheets/sheet2.xml"_s,
+                            Sheet + "<sheetData/>" + QByteArray(200 * 1024, ' ') + "</worksheet>");
+    plotvane::test::setPart(
+        &parts, u"xl/workbook.xml"_s,
+        QByteArray(Sheet).replace("<worksheet", "<workbook")
+            + R"(<sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/><sheet name="Sheet2" sheetId="2" r:id="rId2"/></sheets></workbook>)");
+    plotvane::test::setPart(&parts, u"xl/_rels/workbook.xml.rels"_s,
+                            R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>
+<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet2.xml"/>
+</Relationships>)");
     QByteArray chart = plotvane::test::columnChartXml({1, 2, 3});
     chart.replace(QByteArray("<c:strCache>"), QByteArray("<c:x>"))
-        .replace(QByteArray("</c:strCache>"), QByteArray("</c:x>"));
+        .replace(QByteArray("</c:strCache>"), QByteArray("</c:x>"))
+        .replace(QByteArray("Sheet1!"), QByteArray("Sheet2!"));
     plotvane::test::setPart(&parts, u"xl/charts/chart1.xml"_s, chart);
     plotvane::test::TempDir dir;
     const QString path = dir.file(u"big.xlsx"_s);

@@ -1,11 +1,16 @@
 // Series data read from the cells when a chart part holds no cached values, and the number
 // formats of the cells, which labels linked to their source show.
 #include "engine/reader/CellSource.h"
+#include "engine/Workbook.h"
 #include "engine/package/ZipPackage.h"
 #include "engine/reader/WorkbookPart.h"
+#include "engine/reader/xlsb/BinarySharedStrings.h"
 
+#include "XlsbWriter.h"
 #include "ZipWriter.h"
 #include "support/TempDir.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -230,7 +235,7 @@ TEST(CellFormatTest, numbersLinkedToTheirCellsTakeTheFirstNumberCellsFormat)
     Chart chart;
     chart.groups.append(ChartGroup());
     Series s;
-    // Categories without cache: dates as their cells show them.
+    // Categories without cache: dates, in the format of their cells.
     s.categories = source("Grid!$D$1:$D$2", true);
     // A cache with points but without a format takes the cells'.
     s.values = source("Grid!$C$1:$C$4", true);
@@ -248,11 +253,271 @@ TEST(CellFormatTest, numbersLinkedToTheirCellsTakeTheFirstNumberCellsFormat)
 
     const Series& first = chart.groups[0].series[0];
     EXPECT_EQ(first.categories.formatCode, u"yyyy-mm-dd"_s);
-    EXPECT_EQ(first.categories.text, (QStringList{u"45292|yyyy-mm-dd"_s, u"45293|yyyy-mm-dd"_s}));
+    // Numeric categories show their numbers in that format; their cells are not formatted into text.
+    EXPECT_EQ(first.categories.numbers, (QList<std::optional<double>>{45292, 45293}));
+    EXPECT_EQ(first.categories.pointCount, 2);
     EXPECT_EQ(first.values.formatCode, u"0.0%"_s);
     EXPECT_EQ(first.values.numbers, (QList<std::optional<double>>{0.1})) << "the cache's points stay";
     EXPECT_EQ(chart.groups[0].series[1].values.formatCode, u"0.00"_s);
     EXPECT_TRUE(issues.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A cell as a test reads it: "1.5" for a number, "'text" for text, "#3" for shared string 3,
+// "" for an empty cell; "@2" after it gives a style other than 0.
+QString cellText(const CellValue& v)
+{
+    QString s;
+    switch (v.type) {
+    case CellValue::Type::Empty:
+        break;
+    case CellValue::Type::Number:
+        s = QString::number(v.number);
+        break;
+    case CellValue::Type::Text:
+        s = u"'"_s + v.text;
+        break;
+    case CellValue::Type::SharedString:
+        s = u"#%1"_s.arg(v.sharedString);
+        break;
+    }
+    return v.style ? s + u"@%1"_s.arg(v.style) : s;
+}
+
+struct ScanCase
+{
+    const char* what;
+    QByteArray sheetData; ///< the content of <sheetData>
+    CellRange range;
+    QStringList cells; ///< the range's cells, row by row, as cellText() reads them
+};
+
+class SheetScanTest : public testing::TestWithParam<ScanCase>
+{};
+
+// The cells of one range, read from a worksheet as it streams by.
+TEST_P(SheetScanTest, readsTheCellsOfTheRangeWanted)
+{
+    const ScanCase& c = GetParam();
+    plotvane::test::TempDir dir;
+    const QString path = dir.file(u"book.xlsx"_s);
+    ASSERT_TRUE(plotvane::test::writeZip(
+        path, {{u"xl/worksheets/sheet1.xml"_s,
+                R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+                    + c.sheetData + "</sheetData></worksheet>"}}));
+    QString error;
+    const auto package = ZipPackage::open(path, &error);
+    ASSERT_TRUE(package) << error.toStdString();
+    SheetCells cells({c.range});
+    ASSERT_TRUE(scanWorksheet(*package, u"xl/worksheets/sheet1.xml"_s, SheetScan{nullptr, 0, &cells}, &error))
+        << error.toStdString();
+    QList<CellValue> values;
+    cells.values(c.range, &values);
+    QStringList read;
+    for (const CellValue& v : values)
+        read.append(cellText(v));
+    EXPECT_EQ(read, c.cells) << c.what;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cells, SheetScanTest, testing::Values(
+    ScanCase{"every kind of cell",
+             R"(<row r="1"><c r="A1" s="3"><v>1.5</v></c><c r="B1" t="s"><v>4</v></c><c r="C1" t="b"><v>1</v></c>)"
+             R"(<c r="D1" t="e"><v>#N/A</v></c><c r="E1" t="str"><v>a &amp; b</v></c><c r="F1" s="2"/></row>)",
+             {{}, 1, 1, 1, 6}, {u"1.5@3"_s, u"#4"_s, u"'TRUE"_s, u"'#N/A"_s, u"'a & b"_s, u"@2"_s}},
+    ScanCase{"inline and rich text, without the phonetic run",
+             R"(<row r="1"><c r="A1" t="inlineStr"><is><t>plain</t></is></c><c r="B1" t="inlineStr"><is>)"
+             R"(<r><rPr><b/></rPr><t>ri</t></r><r><t xml:space="preserve">ch </t></r><rPh><t>x</t></rPh></is></c>)"
+             R"(<c r="C1" t="inlineStr"><is><t><![CDATA[<cd>]]>_x0041_</t></is></c></row>)",
+             {{}, 1, 1, 1, 3}, {u"'plain"_s, u"'rich "_s, u"'<cd>A"_s}},
+    ScanCase{"cells and rows out of their order",
+             R"(<row r="2"><c r="C2"><v>6</v></c><c r="A2"><v>4</v></c></row><row r="1"><c r="B1"><v>2</v></c></row>)",
+             {{}, 1, 1, 2, 3}, {QString(), u"2"_s, QString(), u"4"_s, QString(), u"6"_s}},
+    ScanCase{"rows and cells without a reference follow the one before",
+             R"(<row><c><v>1</v></c><c><v>2</v></c></row><row><c r="B2"><v>4</v></c><c><v>5</v></c></row>)",
+             {{}, 1, 1, 2, 3}, {u"1"_s, u"2"_s, QString(), QString(), u"4"_s, u"5"_s}},
+    ScanCase{"a range past the sheet's end",
+             R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="2"><c r="A2"><v>2</v></c></row>)",
+             {{}, 2, 1, 5, 1}, {u"2"_s, QString(), QString(), QString()}},
+    ScanCase{"only the cells of the range, with a prefix on the elements",
+             R"(<x:row r="1"><x:c r="A1"><x:v>1</x:v></x:c><x:c r="B1"><x:v>2</x:v></x:c><x:c r="C1"><x:v>3</x:v></x:c></x:row>)",
+             {{}, 1, 2, 1, 2}, {u"2"_s}},
+    ScanCase{"damaged references and numbers",
+             R"(<row r="1"><c r="A0"><v>9</v></c><c r="XFE1"><v>9</v></c><c r="A1"><v>12abc</v></c><c r="B1"><v/></c>)"
+             R"(<c r="C1" t="s"><v>x</v></c></row>)",
+             {{}, 1, 1, 1, 3}, {u"12"_s, u"0"_s, u"#-1"_s}}),
+    [](const testing::TestParamInfo<ScanCase>& info) {
+        QString name = QString::fromUtf8(info.param.what);
+        name.replace(QRegularExpression(u"[^A-Za-z0-9]"_s), QString());
+        return name.toStdString();
+    });
+// clang-format on
+
+TEST(SheetScanTest, theLayoutAndTheCellsComeFromOnePassThatSkipsTheRowsNotWanted)
+{
+    plotvane::test::TempDir dir;
+    const QString path = dir.file(u"book.xlsx"_s);
+    // Rows 4 on are needed for nothing: their heights are not kept and their cells, however
+    // damaged, are passed over; the drawing after them is still found.
+    ASSERT_TRUE(plotvane::test::writeZip(
+        path, {{u"xl/worksheets/sheet1.xml"_s,
+                R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="r">)"
+                R"(<sheetFormatPr defaultRowHeight="14"/><cols><col min="2" max="3" width="20"/></cols><sheetData>)"
+                R"(<row r="1" ht="30"><c r="A1"><v>1</v></c></row><row r="2" hidden="1"><c r="A2"><v>2</v></c></row>)"
+                R"(<row r="4" ht="50"><c r="A4"><v>4</v></c></row><row r="5"><c r="A5" t="inlineStr"><is><t>)"
+                R"(</row></sheetData><drawing r:id="rId7"/></worksheet>)"}}));
+    QString error;
+    const auto package = ZipPackage::open(path, &error);
+    ASSERT_TRUE(package) << error.toStdString();
+    const CellRange wanted{{}, 1, 1, 3, 1};
+    SheetCells cells({wanted});
+    WorksheetPart layout;
+    ASSERT_TRUE(scanWorksheet(*package, u"xl/worksheets/sheet1.xml"_s, SheetScan{&layout, 2, &cells}, &error))
+        << error.toStdString();
+    EXPECT_EQ(layout.format.defaultRowHeight, 14);
+    ASSERT_EQ(layout.columns.size(), 1);
+    EXPECT_EQ(layout.columns[0].width, 20);
+    ASSERT_EQ(layout.rows.size(), 2u) << "row 4 lies past the rows the layout needs";
+    EXPECT_EQ(layout.rows.at(1).height, 30);
+    EXPECT_TRUE(layout.rows.at(2).hidden);
+    EXPECT_EQ(layout.drawingId, u"rId7"_s);
+    QList<CellValue> values;
+    cells.values(wanted, &values);
+    ASSERT_EQ(values.size(), 3);
+    EXPECT_EQ(cellText(values[0]), u"1"_s);
+    EXPECT_EQ(cellText(values[1]), u"2"_s);
+    EXPECT_EQ(cellText(values[2]), QString());
+
+    // Read whole, the layout has every row.
+    WorksheetPart whole;
+    ASSERT_TRUE(whole.read(*package, u"xl/worksheets/sheet1.xml"_s, &error)) << error.toStdString();
+    EXPECT_EQ(whole.rows.size(), 3u);
+    EXPECT_EQ(whole.drawingId, u"rId7"_s);
+}
+
+TEST(SharedStringsTest, onlyTheItemsWantedAreRead)
+{
+    plotvane::test::TempDir dir;
+    const QString path = dir.file(u"book.xlsx"_s);
+    // Items 0 to 3; item 4 is damaged, which reading no further than item 3 never notices.
+    ASSERT_TRUE(plotvane::test::writeZip(
+        path, {{u"xl/sharedStrings.xml"_s,
+                R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>zero</t></si>)"
+                R"(<si><r><t>o</t></r><r><rPr><i/></rPr><t>ne</t></r><rPh sb="0" eb="1"><t>x</t></rPh></si><si/>)"
+                R"(<si><t>th&lt;r&#x65;e_x000a_</t></si><si><t>four)"}}));
+    QString error;
+    const auto package = ZipPackage::open(path, &error);
+    ASSERT_TRUE(package) << error.toStdString();
+    QHash<int, QString> strings;
+    ASSERT_TRUE(readSharedStringsPart(*package, u"xl/sharedStrings.xml"_s, {1, 2, 3}, &strings, &error))
+        << error.toStdString();
+    EXPECT_EQ(strings, (QHash<int, QString>{{1, u"one"_s}, {2, QString()}, {3, u"th<ree\n"_s}}));
+}
+
+TEST(SharedStringsTest, onlyTheBinaryItemsWantedAreRead)
+{
+    plotvane::test::TempDir dir;
+    const QString path = dir.file(u"book.xlsb"_s);
+    ASSERT_TRUE(plotvane::test::writeZip(
+        path, {{u"xl/sharedStrings.bin"_s,
+                plotvane::test::xlsb::sharedStringsPart({u"zero"_s, u"one"_s, u"two"_s, u"three"_s})}}));
+    QString error;
+    const auto package = ZipPackage::open(path, &error);
+    ASSERT_TRUE(package) << error.toStdString();
+    QHash<int, QString> strings;
+    ASSERT_TRUE(xlsb::readSharedStrings(*package, u"xl/sharedStrings.bin"_s, {1, 3, 9}, &strings, &error))
+        << error.toStdString();
+    EXPECT_EQ(strings, (QHash<int, QString>{{1, u"one"_s}, {3, u"three"_s}})) << "an index past the list stays blank";
+}
+
+// A workbook whose chart, on Sheet1, has no cached values: its values are on Sheet1, read with
+// the sheet's layout, and its categories on Sheet2, read when the chart is loaded.
+TEST(WorkbookCellsTest, aChartReadsCellsOfItsOwnSheetAndOfAnother)
+{
+    QByteArray chart = plotvane::test::columnChartXml({1, 2, 3});
+    for (const char* cache : {"strCache", "numCache"})
+        chart.replace("<c:" + QByteArray(cache) + ">", "<c:x>").replace("</c:" + QByteArray(cache) + ">", "</c:x>");
+    chart.replace("Sheet1!$A$", "Sheet2!$A$");
+    plotvane::test::Parts parts = plotvane::test::minimalWorkbook(chart);
+    const QByteArray worksheet =
+        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")" + RelNs + R"(">)";
+    plotvane::test::setPart(&parts, u"xl/worksheets/sheet1.xml"_s, worksheet + R"(<sheetData>
+<row r="1"><c r="B1" t="s"><v>1</v></c></row><row r="2"><c r="B2"><v>10</v></c></row>
+<row r="3"><c r="B3"><v>20</v></c></row><row r="4"><c r="B4"><v>30</v></c></row>
+</sheetData><drawing r:id="rId1"/></worksheet>)");
+    plotvane::test::setPart(&parts, u"xl/worksheets/sheet2.xml"_s, worksheet + R"(<sheetData>
+<row r="2"><c r="A2" t="s"><v>3</v></c></row><row r="3"><c r="A3" t="inlineStr"><is><t>Feb</t></is></c></row>
+<row r="4"><c r="A4"><v>7</v></c></row></sheetData></worksheet>)");
+    plotvane::test::setPart(&parts, u"xl/sharedStrings.xml"_s,
+                            R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
+<si><t>unused</t></si><si><t>Sales</t></si><si><t>unused</t></si><si><t>Jan</t></si></sst>)");
+    plotvane::test::setPart(&parts, u"xl/workbook.xml"_s,
+                            R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")"
+                                + RelNs + R"("><sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/>
+<sheet name="Sheet2" sheetId="2" r:id="rId2"/></sheets></workbook>)");
+    plotvane::test::setPart(&parts, u"xl/_rels/workbook.xml.rels"_s,
+                            R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Type=")" + RelNs
+                                + R"(/worksheet" Target="worksheets/sheet1.xml"/>
+<Relationship Id="rId2" Type=")" + RelNs
+                                + R"(/worksheet" Target="worksheets/sheet2.xml"/>
+<Relationship Id="rId3" Type=")" + RelNs
+                                + R"(/sharedStrings" Target="sharedStrings.xml"/></Relationships>)");
+    plotvane::test::TempDir dir;
+    const QString path = dir.file(u"book.xlsx"_s);
+    ASSERT_TRUE(plotvane::test::writeZip(path, parts));
+    QString error;
+    const auto workbook = plotvane::engine::Workbook::open(path, &error);
+    ASSERT_TRUE(workbook) << error.toStdString();
+    plotvane::engine::LoadedChart loaded;
+    ASSERT_TRUE(workbook->loadChartObject(1, 1, &loaded, &error)) << error.toStdString();
+    const Series& s = loaded.chart.groups.at(0).series.at(0);
+    EXPECT_EQ(s.name.text, QStringList{u"Sales"_s});
+    EXPECT_EQ(s.categories.text, (QStringList{u"Jan"_s, u"Feb"_s, u"7"_s}));
+    EXPECT_EQ(s.values.numbers, (QList<std::optional<double>>{10, 20, 30}));
+    EXPECT_TRUE(loaded.issues.isEmpty()) << loaded.issues.value(0).text.toStdString();
+    // Loaded again, the chart reads the same.
+    plotvane::engine::LoadedChart again;
+    ASSERT_TRUE(workbook->loadChartObject(1, 1, &again, &error)) << error.toStdString();
+    EXPECT_EQ(again.chart.groups.at(0).series.at(0).values.numbers, s.values.numbers);
+    EXPECT_EQ(again.chart.groups.at(0).series.at(0).categories.text, s.categories.text);
+}
+
+} // namespace
+
+namespace {
+
+// The drawing a worksheet shows is the one its <drawing> names, even where its relationships name
+// another one first, whose charts the one pass over the sheet was read for.
+TEST(WorkbookCellsTest, theDrawingTheSheetShowsWinsOverTheFirstItsRelationshipsName)
+{
+    QByteArray chart = plotvane::test::columnChartXml({1, 2});
+    chart.replace("<c:numCache>", "<c:x>").replace("</c:numCache>", "</c:x>");
+    plotvane::test::Parts parts = plotvane::test::minimalWorkbook(chart);
+    plotvane::test::setPart(&parts, u"xl/worksheets/_rels/sheet1.xml.rels"_s,
+                            R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId0" Type=")" + RelNs
+                                + R"(/drawing" Target="../drawings/other.xml"/>
+<Relationship Id="rId1" Type=")" + RelNs
+                                + R"(/drawing" Target="../drawings/drawing1.xml"/></Relationships>)");
+    plotvane::test::setPart(&parts, u"xl/worksheets/sheet1.xml"_s,
+                            R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")"
+                                + RelNs + R"("><sheetData><row r="2"><c r="B2"><v>5</v></c></row>
+<row r="3"><c r="B3"><v>6</v></c></row></sheetData><drawing r:id="rId1"/></worksheet>)");
+    plotvane::test::TempDir dir;
+    const QString path = dir.file(u"book.xlsx"_s);
+    ASSERT_TRUE(plotvane::test::writeZip(path, parts));
+    QString error;
+    const auto workbook = plotvane::engine::Workbook::open(path, &error);
+    ASSERT_TRUE(workbook) << error.toStdString();
+    ASSERT_EQ(workbook->chartObjectCount(1, &error), 1) << error.toStdString();
+    plotvane::engine::LoadedChart loaded;
+    ASSERT_TRUE(workbook->loadChartObject(1, 1, &loaded, &error)) << error.toStdString();
+    EXPECT_EQ(loaded.chart.groups.at(0).series.at(0).values.numbers, (QList<std::optional<double>>{5, 6}));
+    EXPECT_GT(loaded.size.height(), 0);
 }
 
 } // namespace

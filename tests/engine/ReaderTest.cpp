@@ -311,7 +311,8 @@ TEST_F(ReaderTest, numbersLinkedToTheirCellsTakeTheCellsFormats)
     EXPECT_EQ(series[0].categories.formatCode, u"dd/mm/yyyy"_s);
     EXPECT_EQ(series[0].values.numbers, (QList<std::optional<double>>{0.0167, 0.02}));
     EXPECT_EQ(series[0].values.formatCode, u"0.00%"_s);
-    EXPECT_EQ(series[1].categories.text, (QStringList{u"1/2/2013"_s, u"1/3/2013"_s}));
+    // Numeric categories show their numbers in the format of their first cell.
+    EXPECT_EQ(series[1].categories.numbers, (QList<std::optional<double>>{41276, 41277}));
     EXPECT_EQ(series[1].categories.formatCode, u"m/d/yyyy"_s);
     EXPECT_EQ(series[1].values.formatCode, u"0.000%"_s);
     EXPECT_EQ(series[2].values.formatCode, u"0.0"_s);

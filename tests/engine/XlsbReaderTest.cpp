@@ -384,12 +384,14 @@ TEST_P(XlsbCellTest, aCellRecordReadsAsTheXmlCell)
     plotvane::test::TempDir dir;
     const auto package = openParts(dir, cellWorkbook());
     ASSERT_TRUE(package);
-    QHash<qint64, CellValue> cells;
+    SheetCells cells({model::CellRange{{}, 1, 1, 3, 12}});
     QString error;
-    ASSERT_TRUE(xlsb::readCells(*package, u"xl/worksheets/sheet1.bin"_s, 1, 3, &cells, &error)) << error.toStdString();
-    CellValue missing;
-    missing.number = -1; // tells a cell never read from an empty one
-    const CellValue v = cells.value(WorksheetPart::cellKey(c.row, c.column), missing);
+    ASSERT_TRUE(xlsb::scanWorksheet(*package, u"xl/worksheets/sheet1.bin"_s, SheetScan{nullptr, 0, &cells}, &error))
+        << error.toStdString();
+    QList<CellValue> read;
+    cells.values(model::CellRange{{}, c.row, c.column, c.row, c.column}, &read);
+    ASSERT_EQ(read.size(), 1);
+    const CellValue v = read.first();
     EXPECT_EQ(int(v.type), int(c.expected.type));
     EXPECT_DOUBLE_EQ(v.number, c.expected.number);
     EXPECT_EQ(v.text, c.expected.text);
@@ -418,11 +420,20 @@ TEST(XlsbCellsTest, onlyTheRowsWantedAreReadAndTheRestIsNotReached)
     plotvane::test::TempDir dir;
     const auto package = openParts(dir, cellWorkbook());
     ASSERT_TRUE(package);
-    QHash<qint64, CellValue> cells;
+    const model::CellRange row2{{}, 2, 1, 2, 16384};
+    SheetCells cells({row2});
     QString error;
-    ASSERT_TRUE(xlsb::readCells(*package, u"xl/worksheets/sheet1.bin"_s, 2, 2, &cells, &error)) << error.toStdString();
-    EXPECT_EQ(cells.size(), 4); // the formula results; row 6's damaged cell was never reached
-    EXPECT_FALSE(xlsb::readCells(*package, u"xl/worksheets/sheet1.bin"_s, 1, 6, &cells, &error));
+    ASSERT_TRUE(xlsb::scanWorksheet(*package, u"xl/worksheets/sheet1.bin"_s, SheetScan{nullptr, 0, &cells}, &error))
+        << error.toStdString();
+    QList<CellValue> read;
+    cells.values(row2, &read);
+    // the formula results; row 6's damaged cell was never reached
+    EXPECT_EQ(
+        std::count_if(read.begin(), read.end(), [](const CellValue& v) { return v.type != CellValue::Type::Empty; }),
+        4);
+    SheetCells throughRow6({model::CellRange{{}, 1, 1, 6, 16}});
+    EXPECT_FALSE(
+        xlsb::scanWorksheet(*package, u"xl/worksheets/sheet1.bin"_s, SheetScan{nullptr, 0, &throughRow6}, &error));
     EXPECT_TRUE(error.contains(u"its cell record at byte"_s)) << error.toStdString();
 }
 

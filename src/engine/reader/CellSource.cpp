@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -136,47 +137,94 @@ int CellSource::worksheetIndex(const QString& name) const
     return -1;
 }
 
+bool CellSource::scan(int sheet, WorksheetPart* layout, int layoutRows, const QList<CellRange>& ranges, QString* error)
+{
+    QList<CellRange> own;
+    for (const CellRange& range : ranges)
+        if (worksheetIndex(range.sheet) == sheet)
+            own.append(range);
+    SheetCells cells(own);
+    if (!m_readers.sheet(m_package, m_workbook.sheets[sheet].partName, SheetScan{layout, layoutRows, &cells}, error))
+        return false;
+    m_held[sheet] = std::move(cells);
+    return true;
+}
+
 void CellSource::read(const QList<CellRange>& ranges)
 {
-    forget();
-    // Rows wanted from each worksheet (by index into the workbook's sheets).
-    std::map<int, std::pair<int, int>> rowsOf;
+    forgetRead();
+    // The ranges not held, by worksheet (an index into the workbook's sheets).
+    std::map<int, QList<CellRange>> rangesOf;
     for (const CellRange& range : ranges) {
         const int sheet = worksheetIndex(range.sheet);
-        if (auto [it, added] = rowsOf.try_emplace(sheet, range.firstRow, range.lastRow); !added)
-            it->second = {std::min(it->second.first, range.firstRow), std::max(it->second.second, range.lastRow)};
+        if (const auto held = m_held.find(sheet); held == m_held.end() || !held->second.covers(range))
+            rangesOf[sheet].append(range);
     }
-    for (const auto& [sheet, rows] : rowsOf) {
+    for (const auto& [sheet, sheetRanges] : rangesOf) {
+        SheetCells cells(sheetRanges);
         QString what;
-        if (!m_readers.cells(m_package, m_workbook.sheets[sheet].partName, rows.first, rows.second, &m_cells[sheet],
-                             &what))
+        if (m_readers.sheet(m_package, m_workbook.sheets[sheet].partName, SheetScan{nullptr, 0, &cells}, &what))
+            m_read[sheet] = std::move(cells);
+        else
             m_sheetErrors[sheet] = what;
     }
 }
 
+void CellSource::forgetRead()
+{
+    m_read.clear();
+    m_sheetErrors.clear();
+}
+
 void CellSource::forget()
 {
-    m_cells.clear();
-    m_sheetErrors.clear();
+    forgetRead();
+    m_held.clear();
+    m_sharedStrings.clear();
+    m_stringsRead.clear();
 }
 
 bool CellSource::values(const CellRange& range, QList<CellValue>* values, QString* problem) const
 {
     const int sheet = worksheetIndex(range.sheet);
+    for (const auto* cells : {&m_held, &m_read})
+        if (const auto it = cells->find(sheet); it != cells->end() && it->second.covers(range)) {
+            it->second.values(range, values);
+            return true;
+        }
     if (const auto error = m_sheetErrors.find(sheet); error != m_sheetErrors.end()) {
         *problem = error->second;
         return false;
     }
-    const auto read = m_cells.find(sheet);
-    const QHash<qint64, CellValue> none;
-    const QHash<qint64, CellValue>& sheetCells = read == m_cells.end() ? none : read->second;
-    for (int row = range.firstRow; row <= range.lastRow; ++row)
-        for (int column = range.firstColumn; column <= range.lastColumn; ++column)
-            values->append(sheetCells.value(WorksheetPart::cellKey(row, column)));
+    // Not read: a worksheet without cells there.
+    SheetCells().values(range, values);
     return true;
 }
 
-QString CellSource::text(const CellValue& v)
+void CellSource::readSharedStrings()
+{
+    if (m_workbook.sharedStringsPart.isEmpty())
+        return;
+    std::vector<int> wanted;
+    for (const auto* cells : {&m_held, &m_read})
+        for (const auto& [sheet, sheetCells] : *cells)
+            sheetCells.sharedStrings(&wanted);
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    std::vector<int> missing;
+    std::set_difference(wanted.begin(), wanted.end(), m_stringsRead.begin(), m_stringsRead.end(),
+                        std::back_inserter(missing));
+    if (missing.empty())
+        return;
+    // A part that cannot be read leaves its strings blank, as strings it does not have are.
+    QString ignored;
+    m_readers.sharedStrings(m_package, m_workbook.sharedStringsPart, missing, &m_sharedStrings, &ignored);
+    std::vector<int> read;
+    std::merge(m_stringsRead.begin(), m_stringsRead.end(), missing.begin(), missing.end(), std::back_inserter(read));
+    m_stringsRead = std::move(read);
+}
+
+QString CellSource::text(const CellValue& v) const
 {
     switch (v.type) {
     case CellValue::Type::Empty:
@@ -188,14 +236,7 @@ QString CellSource::text(const CellValue& v)
     case CellValue::Type::SharedString:
         break;
     }
-    if (!m_sharedStrings) {
-        m_sharedStrings.emplace();
-        QString ignored;
-        if (!m_workbook.sharedStringsPart.isEmpty())
-            m_readers.sharedStrings(m_package, m_workbook.sharedStringsPart, &*m_sharedStrings, &ignored);
-    }
-    return v.sharedString >= 0 && v.sharedString < m_sharedStrings->size() ? m_sharedStrings->at(v.sharedString)
-                                                                           : QString();
+    return m_sharedStrings.value(v.sharedString);
 }
 
 QString CellSource::format(const CellValue& v) const
@@ -203,19 +244,26 @@ QString CellSource::format(const CellValue& v) const
     return v.style >= 0 && v.style < m_cellFormats.size() ? m_cellFormats[v.style] : u"General"_s;
 }
 
-bool fillFromCells(CellSource& cells, Chart* chart, const QString& location, Issues* issues, QString* error)
+namespace {
+
+// A data source of a chart that takes something from the cells.
+struct Request
 {
-    struct Request
-    {
-        DataSource* source;
-        bool fill;                  // the points come from the cells; else only their format
-        QList<QStringList>* levels; // categories, which a block of cells splits into levels
-        Run values;                 // how the series' values run
-        QList<CellRange> ranges;
-        QString problem;
-    };
+    DataSource* source;
+    bool fill;                  // the points come from the cells; else only their format
+    bool numberText;            // its number cells are shown as their text
+    QList<QStringList>* levels; // categories, which a block of cells splits into levels
+    Run values;                 // how the series' values run
+    QList<CellRange> ranges;
+    QString problem;
+};
+
+// The sources of \a chart that take something from \a cells, with the ranges they read, and in
+// \a values the chart's data values with the cells they would add.
+QList<Request> plan(const CellSource& cells, Chart& chart, qint64* values)
+{
     QList<Request> requests;
-    for (ChartGroup& group : chart->groups)
+    for (ChartGroup& group : chart.groups)
         for (Series& s : group.series) {
             QList<DataSource*> sources{&s.name, &s.categories, &s.values, &s.bubbleSizes};
             for (ErrorBars& bars : s.errorBars)
@@ -225,22 +273,20 @@ bool fillFromCells(CellSource& cells, Chart* chart, const QString& location, Iss
                 if (source->formula.isEmpty())
                     continue;
                 QList<QStringList>* levels = source == &s.categories ? &s.categoryLevels : nullptr;
+                // Numeric sources are drawn and labelled from their numbers, in their format
+                // code; the text of a number cell shows only in a name or in text categories.
+                const bool numberText = source == &s.name || !source->numeric;
                 // A one-level cache over a block of cells holds every cell as a category; the
                 // cells give the levels it lost.
                 const bool flattened = levels && levels->isEmpty() && isBlock(source->formula);
                 if (cacheIsEmpty(*source) || flattened)
-                    requests.append({source, true, levels, run, {}, {}});
+                    requests.append({source, true, numberText, levels, run, {}, {}});
                 else if (source->numeric && isGeneral(source->formatCode) && cells.hasNumberFormats())
-                    requests.append({source, false, nullptr, {}, {}, {}});
+                    requests.append({source, false, false, nullptr, {}, {}, {}});
             }
         }
-    if (requests.isEmpty()) {
-        warnOfNonFinite(*chart, location, issues);
-        return true;
-    }
 
-    QList<CellRange> wanted;
-    qint64 values = chart->dataValues;
+    *values = chart.dataValues;
     for (Request& r : requests) {
         if (!parseRangeFormula(r.source->formula, &r.ranges)) {
             r.problem = u"it is not a cell range"_s;
@@ -256,11 +302,39 @@ bool fillFromCells(CellSource& cells, Chart* chart, const QString& location, Iss
                 r.problem = u"there is no worksheet '%1'"_s.arg(range.sheet);
             else if (range.cellCount() > MaxFallbackCells)
                 r.problem = u"the range holds more than %1 cells"_s.arg(MaxFallbackCells);
-            else
-                wanted.append(range);
             // Each cell read becomes a point, however many series share it.
-            values += r.fill && r.problem.isEmpty() ? range.cellCount() : 0;
+            *values += r.fill && r.problem.isEmpty() ? range.cellCount() : 0;
         }
+    }
+    return requests;
+}
+
+// The ranges \a requests read.
+QList<CellRange> rangesOf(const QList<Request>& requests)
+{
+    QList<CellRange> wanted;
+    for (const Request& r : requests)
+        if (r.problem.isEmpty())
+            wanted.append(r.ranges);
+    return wanted;
+}
+
+} // namespace
+
+QList<CellRange> cellsWanted(const CellSource& cells, Chart& chart)
+{
+    qint64 values = 0;
+    const QList<Request> requests = plan(cells, chart, &values);
+    return values > MaxChartValues ? QList<CellRange>() : rangesOf(requests);
+}
+
+bool fillFromCells(CellSource& cells, Chart* chart, const QString& location, Issues* issues, QString* error)
+{
+    qint64 values = 0;
+    QList<Request> requests = plan(cells, *chart, &values);
+    if (requests.isEmpty()) {
+        warnOfNonFinite(*chart, location, issues);
+        return true;
     }
     if (values > MaxChartValues) {
         if (error)
@@ -269,7 +343,8 @@ bool fillFromCells(CellSource& cells, Chart* chart, const QString& location, Iss
         return false;
     }
     chart->dataValues = values;
-    cells.read(wanted);
+    cells.read(rangesOf(requests));
+    cells.readSharedStrings();
 
     for (Request& r : requests) {
         QList<CellValue> values;
@@ -305,8 +380,10 @@ bool fillFromCells(CellSource& cells, Chart* chart, const QString& location, Iss
         if (r.levels)
             r.levels->clear();
         if (!block) {
+            d.text.reserve(values.size());
+            d.numbers.reserve(values.size());
             for (const CellValue& v : values) {
-                d.text.append(cells.text(v));
+                d.text.append(r.numberText || v.type != CellValue::Type::Number ? cells.text(v) : QString());
                 d.numbers.append(pointNumber(v, &d.nonFinite));
             }
             d.pointCount = int(d.text.size());
@@ -333,7 +410,7 @@ bool fillFromCells(CellSource& cells, Chart* chart, const QString& location, Iss
             r.levels->append(texts);
         }
     }
-    cells.forget();
+    cells.forgetRead();
     warnOfNonFinite(*chart, location, issues);
     return true;
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace plotvane::engine::package {
 class ZipPackage;
@@ -30,15 +31,16 @@ struct WorkbookPart;
 /// owner hands in those of another form of the parts (a binary workbook's).
 struct CellPartReaders
 {
-    std::function<bool(package::ZipPackage&, const QString&, int, int, QHash<qint64, CellValue>*, QString*)> cells =
-        &WorksheetPart::readCells;
-    std::function<bool(package::ZipPackage&, const QString&, QStringList*, QString*)> sharedStrings =
-        &readSharedStringsPart;
+    std::function<bool(package::ZipPackage&, const QString&, const SheetScan&, QString*)> sheet = &scanWorksheet;
+    std::function<bool(package::ZipPackage&, const QString&, const std::vector<int>&, QHash<int, QString>*, QString*)>
+        sharedStrings = &readSharedStringsPart;
 };
 
 /// Answers the values and texts of cell ranges of one workbook. Worksheets are streamed, so the
-/// ranges a chart needs are read together, each worksheet once over the rows they span; the
-/// shared strings are read when a cell first needs them and kept for the workbook's life.
+/// ranges charts need are read together, each worksheet once, and only their cells are kept
+/// (SheetCells). The cells a worksheet's charts need can be read with its layout (scan()) and
+/// held until forget(); others are read for one chart (read()) and dropped after it. Shared
+/// strings are read as far as the cells held need them.
 class CellSource
 {
 public:
@@ -54,19 +56,31 @@ public:
     /// The index into the workbook's sheets of the worksheet named \a name (in any case), or -1.
     int worksheetIndex(const QString& name) const;
 
-    /// Reads the cells of \a ranges, which must name worksheets, each worksheet once over the
-    /// rows all its ranges span. The cells read before are dropped.
+    /// Reads the layout of worksheet \a sheet (an index into the workbook's sheets) into
+    /// \a layout, its rows up to \a layoutRows, and in the same pass the cells of \a ranges on
+    /// it, which are held until forget(). Returns false and sets \a error when the worksheet
+    /// cannot be read.
+    bool scan(int sheet, WorksheetPart* layout, int layoutRows, const QList<model::CellRange>& ranges, QString* error);
+
+    /// Reads the cells of \a ranges, which must name worksheets, that are not held: each
+    /// worksheet once for all of its ranges. The cells read before by this function are dropped.
     void read(const QList<model::CellRange>& ranges);
 
-    /// Drops the cells read, so a workbook kept open holds none of its sheets' data.
+    /// Drops the cells read() read.
+    void forgetRead();
+    /// Drops all cells and strings, so a workbook kept open holds none of its sheets' data.
     void forget();
 
     /// Appends the cells of \a range, read before, row by row to \a values. Returns false and
     /// sets \a problem when its worksheet could not be read.
     bool values(const model::CellRange& range, QList<CellValue>* values, QString* problem) const;
 
-    /// The text cell \a v shows: numbers in the cell's format, shared strings looked up.
-    QString text(const CellValue& v);
+    /// Reads the shared strings that the cells held or read refer to and have not been read.
+    void readSharedStrings();
+
+    /// The text cell \a v shows: numbers in the cell's format, shared strings looked up (as far
+    /// as readSharedStrings() read them).
+    QString text(const CellValue& v) const;
 
     /// The format code of cell \a v: "General" unless its style gives another.
     QString format(const CellValue& v) const;
@@ -81,10 +95,17 @@ private:
     QStringList m_cellFormats;
     CellPartReaders m_readers;
     bool m_formatted = false;
-    std::map<int, QHash<qint64, CellValue>> m_cells; // by index into the workbook's sheets
+    // By index into the workbook's sheets: cells held until forget(), and those read for a chart.
+    std::map<int, SheetCells> m_held;
+    std::map<int, SheetCells> m_read;
     std::map<int, QString> m_sheetErrors;
-    std::optional<QStringList> m_sharedStrings;
+    QHash<int, QString> m_sharedStrings;
+    std::vector<int> m_stringsRead; // sorted
 };
+
+/// The ranges of cells fillFromCells() would read for \a chart (which it leaves as it is), or
+/// none when its series would take its data past model::MaxChartValues.
+QList<model::CellRange> cellsWanted(const CellSource& cells, model::Chart& chart);
 
 /// Fills the data sources of \a chart that have no cache, or an empty one, from the cells they
 /// refer to, reading each worksheet once for all of them. Categories over a block of cells two

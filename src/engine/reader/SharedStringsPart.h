@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
-#include <QStringList>
+
+#include <vector>
 
 namespace plotvane::engine::package {
 class ZipPackage;
@@ -9,8 +11,11 @@ class ZipPackage;
 
 namespace plotvane::engine::reader {
 
-/// Reads the shared strings part \a partName: the text of each <si>, rich runs joined. Returns
-/// false and sets \a error when the part is missing or malformed.
-bool readSharedStringsPart(package::ZipPackage& package, const QString& partName, QStringList* strings, QString* error);
+/// Reads the items \a wanted (0-based indexes, sorted, without repeats) of the shared strings
+/// part \a partName into \a strings: the text of each <si>, rich runs joined. The part is
+/// streamed, and only as far as the last item wanted. Returns false and sets \a error when the
+/// part is missing or damaged.
+bool readSharedStringsPart(package::ZipPackage& package, const QString& partName, const std::vector<int>& wanted,
+                           QHash<int, QString>* strings, QString* error);
 
 } // namespace plotvane::engine::reader

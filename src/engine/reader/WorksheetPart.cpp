@@ -3,9 +3,12 @@
 #include "engine/model/CellRange.h"
 #include "engine/package/Xml.h"
 #include "engine/package/ZipPackage.h"
+#include "engine/reader/XmlStream.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -18,45 +21,10 @@ using namespace plotvane::engine::package;
 
 namespace {
 
-// Largest unfinished markup the scanner holds while waiting for its end; a real worksheet's
-// longest tag or text run is far shorter.
-constexpr std::size_t MaxPending = 16u << 20;
-
-// Returns the value of the attribute with local name \a name in the start tag \a tag, or an empty
-// view when it is absent. Values are returned raw (row attributes never need unescaping).
-std::string_view tagAttribute(std::string_view tag, std::string_view name)
-{
-    std::size_t i = tag.find_first_of(" \t\r\n");
-    while (i != std::string_view::npos && i < tag.size()) {
-        i = tag.find_first_not_of(" \t\r\n", i);
-        if (i == std::string_view::npos)
-            break;
-        const std::size_t eq = tag.find('=', i);
-        if (eq == std::string_view::npos)
-            break;
-        std::string_view attrName = tag.substr(i, eq - i);
-        while (!attrName.empty() && std::isspace(static_cast<unsigned char>(attrName.back())))
-            attrName.remove_suffix(1);
-        if (const std::size_t colon = attrName.rfind(':'); colon != std::string_view::npos)
-            attrName.remove_prefix(colon + 1);
-        const std::size_t open = tag.find_first_of("\"'", eq);
-        if (open == std::string_view::npos)
-            break;
-        const std::size_t close = tag.find(tag[open], open + 1);
-        if (close == std::string_view::npos)
-            break;
-        if (attrName == name)
-            return tag.substr(open + 1, close - open - 1);
-        i = close + 1;
-    }
-    return {};
-}
-
 double toDouble(std::string_view s, double fallback)
 {
-    bool ok = false;
-    const double v = QByteArray(s.data(), qsizetype(s.size())).toDouble(&ok);
-    return ok && std::isfinite(v) ? v : fallback;
+    const double v = leadingNumber(s, fallback);
+    return std::isfinite(v) ? v : fallback;
 }
 
 bool isTrue(std::string_view s)
@@ -64,105 +32,134 @@ bool isTrue(std::string_view s)
     return s == "1" || s == "true";
 }
 
-// Streams a worksheet part and passes everything but the cell data through to reduced(), which
-// is then small enough to parse as a document. Rows in [keepFirst, keepLast] are passed through
-// with their cells; of all other rows only the height and hidden state are recorded.
-class SheetScanner
+// A cell reference as a worksheet writes it ("B7", also "$B$7"); false when it is not one or
+// lies outside the grid.
+bool parseReference(std::string_view ref, int* row, int* column)
+{
+    std::size_t i = 0;
+    if (i < ref.size() && ref[i] == '$')
+        ++i;
+    int col = 0;
+    const std::size_t letters = i;
+    for (; i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i])); ++i) {
+        col = col * 26 + (std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1);
+        if (col > MaxColumns)
+            return false;
+    }
+    if (i == letters)
+        return false;
+    if (i < ref.size() && ref[i] == '$')
+        ++i;
+    if (i == ref.size())
+        return false;
+    int r = 0;
+    for (; i < ref.size(); ++i) {
+        if (ref[i] < '0' || ref[i] > '9')
+            return false;
+        r = r * 10 + (ref[i] - '0');
+        if (r > MaxRows)
+            return false;
+    }
+    if (r < 1)
+        return false;
+    *row = r;
+    *column = col;
+    return true;
+}
+
+QString stringText(const std::string& utf8)
+{
+    return xml::decodeStringEscapes(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+}
+
+// The <c t> types that change how a cell's value reads.
+enum class CellType { Number, Shared, Inline, Logical, Text };
+
+CellType cellType(std::string_view t)
+{
+    if (t == "s")
+        return CellType::Shared;
+    if (t == "inlineStr")
+        return CellType::Inline;
+    if (t == "b")
+        return CellType::Logical;
+    if (t == "str" || t == "e")
+        return CellType::Text;
+    return CellType::Number;
+}
+
+// Reads a worksheet part as it streams by. Everything outside <sheetData> is passed through
+// to reduced(), which is small enough to parse as a document for the layout; inside it, row
+// heights are recorded and the cells wanted are read straight into a SheetCells.
+class SheetHandler : public XmlStream::Handler
 {
 public:
-    SheetScanner(int keepFirst, int keepLast, std::size_t maxReduced)
-        : m_keepFirst(keepFirst)
-        , m_keepLast(keepLast)
-        , m_maxReduced(maxReduced)
+    explicit SheetHandler(const SheetScan& scan)
+        : m_scan(scan)
+        , m_stopRow(std::max(scan.layout ? scan.layoutRows : 0, scan.cells ? scan.cells->lastRow() : 0))
     {}
 
-    bool feed(const char* data, std::size_t size, QString* error)
-    {
-        m_pending.append(data, size);
-        std::size_t pos = 0;
-        for (;;) {
-            const std::size_t lt = m_pending.find('<', pos);
-            if (lt == std::string::npos) {
-                emitText(pos, m_pending.size());
-                pos = m_pending.size();
-                break;
-            }
-            emitText(pos, lt);
-            const std::size_t end = tagEnd(lt);
-            if (end == std::string::npos) {
-                pos = lt;
-                break;
-            }
-            tag(std::string_view(m_pending).substr(lt, end - lt));
-            pos = end;
-        }
-        m_pending.erase(0, pos);
-        if (m_pending.size() > MaxPending) {
-            *error = u"has markup that never ends"_s;
-            return false;
-        }
-        if (std::size_t(m_reduced.size()) > m_maxReduced) {
-            *error = u"has more than %1 MB of content besides its cells"_s.arg(m_maxReduced >> 20);
-            return false;
-        }
-        return true;
-    }
-
+    bool feed(const char* data, std::size_t size, QString* error) { return m_stream.feed(data, size, error); }
     const QByteArray& reduced() const { return m_reduced; }
     std::map<int, RowInfo>& rows() { return m_rows; }
 
-private:
-    bool copying() const { return !m_inSheetData || m_copyRow; }
-
-    void emitText(std::size_t from, std::size_t to)
+    void start(std::string_view name, std::string_view tag, bool selfClosing) override
     {
-        if (copying() && to > from)
-            m_reduced.append(m_pending.data() + from, qsizetype(to - from));
-    }
-
-    // One past the end of the markup starting at \a lt, or npos when it is not complete yet.
-    std::size_t tagEnd(std::size_t lt) const
-    {
-        const std::string_view rest = std::string_view(m_pending).substr(lt);
-        std::size_t e = std::string::npos;
-        if (rest.starts_with("<!--"))
-            e = (e = m_pending.find("-->", lt + 4)) == std::string::npos ? e : e + 3;
-        else if (rest.starts_with("<![CDATA["))
-            e = (e = m_pending.find("]]>", lt + 9)) == std::string::npos ? e : e + 3;
-        else
-            e = (e = m_pending.find('>', lt + 1)) == std::string::npos ? e : e + 1;
-        return e;
-    }
-
-    void tag(std::string_view t)
-    {
-        const bool endTag = t.size() > 1 && t[1] == '/';
-        const bool selfClosing = t.size() > 2 && t[t.size() - 2] == '/';
-        std::string_view name = t.substr(endTag ? 2 : 1);
-        name = name.substr(0, name.find_first_of(" \t\r\n/>"));
-        if (const std::size_t colon = name.rfind(':'); colon != std::string_view::npos)
-            name.remove_prefix(colon + 1);
-
         if (!m_inSheetData) {
-            m_reduced.append(t.data(), qsizetype(t.size()));
-            if (name == "sheetData" && !endTag && !selfClosing)
-                m_inSheetData = true;
-            return;
+            m_reduced.append(tag.data(), qsizetype(tag.size()));
+            m_inSheetData = name == "sheetData" && !selfClosing;
+        } else if (m_inCell) {
+            cellChild(name, true, selfClosing);
+        } else if (name == "row") {
+            startRow(tag, selfClosing);
+        } else if (name == "c" && m_rowWanted) {
+            startCell(tag, selfClosing);
         }
-        if (name == "sheetData" && endTag) {
-            m_copyRow = false;
-            m_inSheetData = false;
-            m_reduced.append(t.data(), qsizetype(t.size()));
-            return;
-        }
-        if (name == "row" && !endTag)
-            startRow(t, selfClosing);
-        if (m_copyRow)
-            m_reduced.append(t.data(), qsizetype(t.size()));
-        if (name == "row" && (endTag || selfClosing))
-            m_copyRow = false;
     }
 
+    void end(std::string_view name, std::string_view tag) override
+    {
+        if (!m_inSheetData) {
+            m_reduced.append(tag.data(), qsizetype(tag.size()));
+            return;
+        }
+        if (m_inCell && (name == "c" || name == "row" || name == "sheetData"))
+            finishCell();
+        else if (m_inCell)
+            cellChild(name, false, false);
+        if (name == "row")
+            m_rowWanted = false;
+        if (name == "sheetData") {
+            m_inSheetData = false;
+            m_reduced.append(tag.data(), qsizetype(tag.size()));
+        }
+    }
+
+    void text(std::string_view raw, bool cdata) override
+    {
+        if (!m_inSheetData) {
+            if (cdata)
+                m_reduced.append("<![CDATA[").append(raw.data(), qsizetype(raw.size())).append("]]>");
+            else
+                m_reduced.append(raw.data(), qsizetype(raw.size()));
+            return;
+        }
+        std::string* into = m_inValue ? &m_value : m_inText ? &m_inline : nullptr;
+        if (!m_inCell || !into)
+            return;
+        if (cdata)
+            into->append(raw);
+        else
+            appendDecoded(*into, raw);
+    }
+
+    void other(std::string_view markup) override
+    {
+        if (!m_inSheetData)
+            m_reduced.append(markup.data(), qsizetype(markup.size()));
+    }
+
+private:
     // <row r ht hidden>
     void startRow(std::string_view t, bool selfClosing)
     {
@@ -170,45 +167,116 @@ private:
         // Clamped before narrowing: rows run from 1 to 1048576, and a row number beyond them
         // (or a row without one after the last) is damage that must not wrap around.
         const double wanted = r.empty() ? m_lastRow + 1.0 : toDouble(r, m_lastRow + 1.0);
-        const int number =
-            std::isfinite(wanted) ? int(std::clamp(wanted, 1.0, double(model::MaxRows))) : model::MaxRows;
+        const int number = int(std::clamp(wanted, 1.0, double(MaxRows)));
         m_lastRow = number;
-        const std::string_view ht = tagAttribute(t, "ht");
-        const std::string_view hidden = tagAttribute(t, "hidden");
-        if (!ht.empty() || isTrue(hidden)) {
-            RowInfo& info = m_rows[number];
-            info.height = toDouble(ht, -1);
-            info.hidden = isTrue(hidden);
+        m_nextColumn = 1;
+        if (number > m_stopRow) {
+            // Rows come in order: nothing after this one is wanted.
+            m_stream.skipToEndOf("sheetData");
+            return;
         }
-        m_copyRow = number >= m_keepFirst && number <= m_keepLast;
-        if (m_copyRow && selfClosing)
-            m_reduced.append(t.data(), qsizetype(t.size()));
+        if (m_scan.layout && number <= m_scan.layoutRows) {
+            const std::string_view ht = tagAttribute(t, "ht");
+            const std::string_view hidden = tagAttribute(t, "hidden");
+            if (!ht.empty() || isTrue(hidden)) {
+                RowInfo& info = m_rows[number];
+                info.height = toDouble(ht, -1);
+                info.hidden = isTrue(hidden);
+            }
+        }
+        m_rowWanted = m_scan.cells && m_scan.cells->wantsRow(number);
+        if (!m_rowWanted && !selfClosing)
+            m_stream.skipToEndOf("row");
     }
 
-    int m_keepFirst;
-    int m_keepLast;
-    std::size_t m_maxReduced;
-    std::string m_pending;
+    // <c r s t>: a cell, read when a range wants it.
+    void startCell(std::string_view t, bool selfClosing)
+    {
+        int row = m_lastRow;
+        int column = m_nextColumn;
+        if (const std::string_view ref = tagAttribute(t, "r"); !ref.empty() && !parseReference(ref, &row, &column))
+            return;
+        m_nextColumn = column + 1;
+        if (!m_scan.cells->wants(row, column))
+            return;
+        m_cellRow = row;
+        m_cellColumn = column;
+        m_style = std::max(0, leadingInt(tagAttribute(t, "s"), 0));
+        m_type = cellType(tagAttribute(t, "t"));
+        m_hasValue = m_inValue = m_inString = m_inText = m_inPhonetic = false;
+        m_value.clear();
+        m_inline.clear();
+        m_inCell = true;
+        if (selfClosing)
+            finishCell();
+    }
+
+    // <v>, <is><t>, <is><r><t>; phonetic runs <rPh> are not part of the text.
+    void cellChild(std::string_view name, bool starts, bool selfClosing)
+    {
+        const bool opens = starts && !selfClosing;
+        if (name == "v") {
+            m_hasValue = m_hasValue || starts;
+            m_inValue = opens;
+        } else if (name == "is") {
+            m_inString = opens;
+        } else if (name == "rPh") {
+            m_inPhonetic = opens;
+        } else if (name == "t") {
+            m_inText = opens && m_inString && !m_inPhonetic;
+        }
+    }
+
+    void finishCell()
+    {
+        m_inCell = false;
+        CellValue v;
+        v.style = m_style;
+        if (m_type == CellType::Inline) {
+            v.type = CellValue::Type::Text;
+            v.text = stringText(m_inline);
+        } else if (!m_hasValue) {
+            // No value: an empty cell, perhaps formatted.
+        } else if (m_type == CellType::Shared) {
+            v.type = CellValue::Type::SharedString;
+            v.sharedString = std::max(-1, leadingInt(m_value, -1));
+        } else if (m_type == CellType::Logical) {
+            // A logical cell shows its value in words, as a category or a name.
+            v.type = CellValue::Type::Text;
+            v.text = leadingInt(m_value, 0) ? u"TRUE"_s : u"FALSE"_s;
+        } else if (m_type == CellType::Text) {
+            v.type = CellValue::Type::Text;
+            v.text = stringText(m_value);
+        } else {
+            v.type = CellValue::Type::Number;
+            v.number = leadingNumber(m_value, 0);
+        }
+        m_scan.cells->store(m_cellRow, m_cellColumn, v);
+    }
+
+    const SheetScan& m_scan;
+    XmlStream m_stream{this};
+    int m_stopRow;
     QByteArray m_reduced;
     std::map<int, RowInfo> m_rows;
     bool m_inSheetData = false;
-    bool m_copyRow = false;
     int m_lastRow = 0;
+    int m_nextColumn = 1;
+    bool m_rowWanted = false;
+    // The cell being read.
+    bool m_inCell = false;
+    int m_cellRow = 0;
+    int m_cellColumn = 0;
+    int m_style = 0;
+    CellType m_type = CellType::Number;
+    bool m_hasValue = false;
+    bool m_inValue = false;
+    bool m_inString = false;
+    bool m_inText = false;
+    bool m_inPhonetic = false;
+    std::string m_value;
+    std::string m_inline;
 };
-
-bool scan(ZipPackage& package, const QString& partName, SheetScanner* scanner, pugi::xml_document* doc, QString* error)
-{
-    QString scanError;
-    const bool streamed = package.stream(
-        partName, [&](const char* data, std::size_t size) { return scanner->feed(data, size, &scanError); }, error);
-    if (!streamed)
-        return false;
-    if (!scanError.isEmpty()) {
-        *error = u"part %1 %2"_s.arg(partName, scanError);
-        return false;
-    }
-    return xml::parse(scanner->reduced(), partName, doc, error);
-}
 
 // <sheetFormatPr defaultColWidth baseColWidth defaultRowHeight zeroHeight>
 SheetFormat sheetFormatPr(const pugi::xml_node& n)
@@ -238,85 +306,46 @@ QList<ColumnInfo> cols(const pugi::xml_node& n)
     return out;
 }
 
-// <c r s t><v/><is><t/></is></c>
-CellValue cell(const pugi::xml_node& c)
-{
-    CellValue v;
-    v.style = std::max(0, xml::attr(c, "s").as_int(0));
-    const QString type = xml::str(xml::attr(c, "t"));
-    const pugi::xml_node value = xml::child(c, "v");
-    if (type == u"inlineStr") {
-        const pugi::xml_node is = xml::child(c, "is");
-        QString text = xml::stringText(xml::child(is, "t"));
-        xml::forEachChild(is, [&](const pugi::xml_node& r) {
-            if (xml::is(r, "r"))
-                text += xml::stringText(xml::child(r, "t"));
-        });
-        v.type = CellValue::Type::Text;
-        v.text = text;
-    } else if (!value) {
-        return v;
-    } else if (type == u"s") {
-        v.type = CellValue::Type::SharedString;
-        v.sharedString = value.text().as_int(-1);
-    } else if (type == u"b") {
-        // A logical cell shows its value in words, as a category or a name.
-        v.type = CellValue::Type::Text;
-        v.text = value.text().as_int(0) ? u"TRUE"_s : u"FALSE"_s;
-    } else if (type == u"str" || type == u"e") {
-        v.type = CellValue::Type::Text;
-        v.text = xml::stringText(value);
-    } else {
-        v.type = CellValue::Type::Number;
-        v.number = value.text().as_double(0);
-    }
-    return v;
-}
-
 } // namespace
+
+bool scanWorksheet(ZipPackage& package, const QString& partName, const SheetScan& scan, QString* error)
+{
+    SheetHandler handler(scan);
+    const std::size_t maxReduced = std::size_t(package.limits().part);
+    QString scanError;
+    const bool streamed = package.stream(
+        partName,
+        [&](const char* data, std::size_t size) {
+            if (!handler.feed(data, size, &scanError))
+                return false;
+            if (std::size_t(handler.reduced().size()) > maxReduced)
+                scanError = u"has more than %1 MB of content besides its cells"_s.arg(maxReduced >> 20);
+            return scanError.isEmpty();
+        },
+        error);
+    if (!streamed)
+        return false;
+    if (!scanError.isEmpty()) {
+        *error = u"part %1 %2"_s.arg(partName, scanError);
+        return false;
+    }
+    pugi::xml_document doc;
+    if (!xml::parse(handler.reduced(), partName, &doc, error))
+        return false;
+    if (WorksheetPart* layout = scan.layout) {
+        const pugi::xml_node sheet = doc.document_element();
+        layout->format = sheetFormatPr(xml::child(sheet, "sheetFormatPr"));
+        layout->columns = cols(xml::child(sheet, "cols"));
+        layout->rows = std::move(handler.rows());
+        // <drawing r:id>
+        layout->drawingId = xml::str(xml::attr(xml::child(sheet, "drawing"), "id"));
+    }
+    return true;
+}
 
 bool WorksheetPart::read(ZipPackage& package, const QString& partName, QString* error)
 {
-    SheetScanner scanner(1, 0, std::size_t(package.limits().part));
-    pugi::xml_document doc;
-    if (!scan(package, partName, &scanner, &doc, error))
-        return false;
-    const pugi::xml_node sheet = doc.document_element();
-    format = sheetFormatPr(xml::child(sheet, "sheetFormatPr"));
-    columns = cols(xml::child(sheet, "cols"));
-    rows = std::move(scanner.rows());
-    // <drawing r:id>
-    drawingId = xml::str(xml::attr(xml::child(sheet, "drawing"), "id"));
-    return true;
-}
-
-bool WorksheetPart::readCells(ZipPackage& package, const QString& partName, int firstRow, int lastRow,
-                              QHash<qint64, CellValue>* cells, QString* error)
-{
-    SheetScanner scanner(firstRow, lastRow, std::size_t(package.limits().part));
-    pugi::xml_document doc;
-    if (!scan(package, partName, &scanner, &doc, error))
-        return false;
-    // <sheetData><row r><c r>
-    xml::forEachChild(xml::child(doc.document_element(), "sheetData"), [&](const pugi::xml_node& row) {
-        if (!xml::is(row, "row"))
-            return;
-        const int r = xml::attr(row, "r").as_int(0);
-        int nextColumn = 1;
-        xml::forEachChild(row, [&](const pugi::xml_node& c) {
-            if (!xml::is(c, "c"))
-                return;
-            int cellRow = r;
-            int column = nextColumn;
-            const QString ref = xml::str(xml::attr(c, "r"));
-            if (!ref.isEmpty() && !parseCellReference(ref, &cellRow, &column))
-                return;
-            nextColumn = column + 1;
-            if (cellRow >= firstRow && cellRow <= lastRow)
-                cells->insert(cellKey(cellRow, column), cell(c));
-        });
-    });
-    return true;
+    return scanWorksheet(package, partName, SheetScan{this, MaxRows, nullptr}, error);
 }
 
 } // namespace plotvane::engine::reader

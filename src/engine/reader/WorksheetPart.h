@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QHash>
+#include "engine/model/CellRange.h"
+#include "engine/reader/SheetCells.h"
+
 #include <QList>
 #include <QString>
 
@@ -37,21 +39,11 @@ struct RowInfo
     bool hidden = false;
 };
 
-/// The value of one cell, as needed for chart data.
-struct CellValue
-{
-    enum class Type { Empty, Number, Text, SharedString };
-    Type type = Type::Empty;
-    double number = 0;
-    QString text;
-    int sharedString = -1;
-    int style = 0; ///< <c s>: the index of the cell's format in the styles part
-};
-
 /// What the engine needs of a worksheet part: the layout of its grid and its drawing.
 ///
 /// The cell data (<sheetData>) is streamed through and not kept: only row heights are taken
-/// from it, so a worksheet of any size is read in bounded memory.
+/// from it, so a worksheet of any size is read in bounded memory. scanWorksheet() reads the
+/// layout and the cells charts need in one pass.
 struct WorksheetPart
 {
     SheetFormat format;
@@ -62,13 +54,21 @@ struct WorksheetPart
     /// Reads the layout of the worksheet \a partName. Returns false and sets \a error when the
     /// part is missing, malformed or too large.
     bool read(package::ZipPackage& package, const QString& partName, QString* error);
-
-    /// Reads the cells of rows \a firstRow to \a lastRow (1-based) of \a partName into \a cells,
-    /// keyed by (row << 16 | column), column 1-based. Returns false and sets \a error on failure.
-    static bool readCells(package::ZipPackage& package, const QString& partName, int firstRow, int lastRow,
-                          QHash<qint64, CellValue>* cells, QString* error);
-
-    static qint64 cellKey(int row, int column) { return (qint64(row) << 16) | column; }
 };
+
+/// What one pass over a worksheet part collects.
+struct SheetScan
+{
+    WorksheetPart* layout = nullptr; ///< When set, the layout is read into it.
+    int layoutRows = model::MaxRows; ///< The rows whose heights the layout needs, from row 1.
+    SheetCells* cells = nullptr;     ///< When set, the cells its ranges want are stored in it.
+};
+
+/// Reads what \a scan asks of the worksheet \a partName in one streamed pass: its layout and
+/// the cells wanted, with their values (numbers, shared string indexes, inline and rich text,
+/// logical values as TRUE or FALSE, formula strings and errors as their text) and cell formats.
+/// Rows past the last one anything wants are passed over without being tokenized. Returns false
+/// and sets \a error when the part is missing, malformed or too large.
+bool scanWorksheet(package::ZipPackage& package, const QString& partName, const SheetScan& scan, QString* error);
 
 } // namespace plotvane::engine::reader

@@ -121,17 +121,17 @@ CellValue cellValue(int type, Fields& f)
     }
 }
 
-// Walks the records of one worksheet, keeping its layout, the cells of the rows wanted, or both.
+// Walks the records of one worksheet, keeping what a SheetScan asks for: its layout, the cells
+// wanted, or both.
 class SheetRecords
 {
 public:
-    SheetRecords(const QString& partName, WorksheetPart* layout, int keepFirst, int keepLast,
-                 QHash<qint64, CellValue>* cells)
+    SheetRecords(const QString& partName, const SheetScan& scan)
         : m_partName(partName)
-        , m_layout(layout)
-        , m_keepFirst(keepFirst)
-        , m_keepLast(keepLast)
-        , m_cells(cells)
+        , m_layout(scan.layout)
+        , m_layoutRows(scan.layoutRows)
+        , m_cells(scan.cells)
+        , m_stopRow(std::max(scan.layout ? scan.layoutRows : 0, scan.cells ? scan.cells->lastRow() : 0))
     {}
 
     // One record; false to stop, at the end of what is wanted or, with \a problem set, on damage.
@@ -152,7 +152,7 @@ public:
             m_inSheetData = false;
             return m_layout != nullptr;
         case rt::RowHdr:
-            return m_inSheetData ? row(f, r) : true;
+            return m_inSheetData && !m_pastRows ? row(f, r) : true;
         case rt::Drawing:
             if (m_layout) {
                 // BrtDrawing: the relationship id of the sheet's drawing.
@@ -233,10 +233,14 @@ private:
         m_column = -1;
         if (m_row == 0)
             return true;
-        if (!m_layout && m_row > m_keepLast)
-            return false; // rows come in order: the rows wanted have all been read
+        if (m_row > m_stopRow) {
+            // Rows come in order: nothing after this one is wanted. The drawing, after the cells,
+            // may still be.
+            m_pastRows = true;
+            return m_layout != nullptr;
+        }
         const bool hidden = flags & 0x10;
-        if (m_layout && (hidden || m_zeroHeight || heightTwips != m_defaultHeightTwips))
+        if (m_layout && m_row <= m_layoutRows && (hidden || m_zeroHeight || heightTwips != m_defaultHeightTwips))
             m_layout->rows[m_row] = RowInfo{heightTwips / 20.0, hidden};
         return true;
     }
@@ -244,7 +248,7 @@ private:
     // A cell record: the column (long forms only) and the style, then the value.
     bool cell(Fields& f, const Record& r)
     {
-        if (m_row < m_keepFirst || m_row > m_keepLast)
+        if (m_pastRows || !m_cells->wantsRow(m_row))
             return true;
         const std::uint32_t column = isShortCell(r.type) ? std::uint32_t(m_column + 1) : f.u32();
         const std::uint32_t style = f.u32() & 0xFFFFFF;
@@ -255,15 +259,17 @@ private:
             return true;
         m_column = int(column);
         v.style = int(style);
-        m_cells->insert(WorksheetPart::cellKey(m_row, m_column + 1), v);
+        if (m_cells->wants(m_row, m_column + 1))
+            m_cells->store(m_row, m_column + 1, v);
         return true;
     }
 
     QString m_partName;
     WorksheetPart* m_layout;
-    int m_keepFirst;
-    int m_keepLast;
-    QHash<qint64, CellValue>* m_cells;
+    int m_layoutRows;
+    SheetCells* m_cells;
+    int m_stopRow;
+    bool m_pastRows = false;
     QString* m_problem = nullptr;
     bool m_inSheetData = false;
     bool m_zeroHeight = false;
@@ -283,17 +289,15 @@ bool readSheet(ZipPackage& package, const QString& partName, SheetRecords& recor
 
 } // namespace
 
-bool readWorksheet(ZipPackage& package, const QString& partName, WorksheetPart* sheet, QString* error)
+bool scanWorksheet(ZipPackage& package, const QString& partName, const SheetScan& scan, QString* error)
 {
-    SheetRecords records(partName, sheet, 1, 0, nullptr);
+    SheetRecords records(partName, scan);
     return readSheet(package, partName, records, error);
 }
 
-bool readCells(ZipPackage& package, const QString& partName, int firstRow, int lastRow, QHash<qint64, CellValue>* cells,
-               QString* error)
+bool readWorksheet(ZipPackage& package, const QString& partName, WorksheetPart* sheet, QString* error)
 {
-    SheetRecords records(partName, nullptr, firstRow, lastRow, cells);
-    return readSheet(package, partName, records, error);
+    return xlsb::scanWorksheet(package, partName, SheetScan{sheet, model::MaxRows, nullptr}, error);
 }
 
 } // namespace plotvane::engine::reader::xlsb

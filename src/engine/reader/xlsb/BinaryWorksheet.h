@@ -2,7 +2,6 @@
 
 #include "engine/reader/WorksheetPart.h"
 
-#include <QHash>
 #include <QString>
 
 namespace plotvane::engine::package {
@@ -18,11 +17,11 @@ namespace plotvane::engine::reader::xlsb {
 /// damaged.
 bool readWorksheet(package::ZipPackage& package, const QString& partName, WorksheetPart* sheet, QString* error);
 
-/// Reads the cells of rows \a firstRow to \a lastRow (1-based) of the binary worksheet
-/// \a partName into \a cells, as WorksheetPart::readCells() does: numbers (also RK numbers and
-/// formula results), text, shared string indexes, logical values as TRUE or FALSE and errors
-/// as their text, each with its cell format. Reading stops after the last row wanted.
-bool readCells(package::ZipPackage& package, const QString& partName, int firstRow, int lastRow,
-               QHash<qint64, CellValue>* cells, QString* error);
+/// Reads what \a scan asks of the binary worksheet \a partName in one streamed pass, as
+/// reader::scanWorksheet() reads an XML one: the layout, and the cells wanted with their values
+/// (numbers, also RK numbers and formula results, text, shared string indexes, logical values as
+/// TRUE or FALSE and errors as their text) and cell formats. Cells after the last row wanted
+/// are passed over, and reading stops there when no layout is wanted.
+bool scanWorksheet(package::ZipPackage& package, const QString& partName, const SheetScan& scan, QString* error);
 
 } // namespace plotvane::engine::reader::xlsb

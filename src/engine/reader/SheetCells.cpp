@@ -1,0 +1,126 @@
+#include "engine/reader/SheetCells.h"
+
+#include <algorithm>
+
+namespace plotvane::engine::reader {
+
+using namespace plotvane::engine::model;
+
+namespace {
+
+constexpr std::uint32_t MaxStyle = 0xFFFFFF; // past any styles part's cell formats
+
+bool contains(const CellRange& outer, const CellRange& inner)
+{
+    return outer.firstRow <= inner.firstRow && inner.lastRow <= outer.lastRow && outer.firstColumn <= inner.firstColumn
+           && inner.lastColumn <= outer.lastColumn;
+}
+
+bool holds(const CellRange& r, int row, int column)
+{
+    return row >= r.firstRow && row <= r.lastRow && column >= r.firstColumn && column <= r.lastColumn;
+}
+
+} // namespace
+
+SheetCells::SheetCells(const QList<CellRange>& ranges)
+{
+    for (qsizetype i = 0; i < ranges.size(); ++i) {
+        const CellRange& r = ranges[i];
+        if (r.firstRow > r.lastRow || r.firstColumn > r.lastColumn)
+            continue;
+        // Kept by a larger range, or by the first of equal ones.
+        bool inside = false;
+        for (qsizetype j = 0; j < ranges.size() && !inside; ++j)
+            inside = j != i && contains(ranges[j], r) && (!contains(r, ranges[j]) || j < i);
+        if (inside)
+            continue;
+        m_blocks.push_back({r, r.lastColumn - r.firstColumn + 1, {}});
+        m_firstRow = m_blocks.size() == 1 ? r.firstRow : std::min(m_firstRow, r.firstRow);
+        m_lastRow = std::max(m_lastRow, r.lastRow);
+    }
+}
+
+qint64 SheetCells::cellCount() const
+{
+    qint64 count = 0;
+    for (const Block& b : m_blocks)
+        count += b.range.cellCount();
+    return count;
+}
+
+bool SheetCells::wants(int row, int column) const
+{
+    return std::any_of(m_blocks.begin(), m_blocks.end(), [&](const Block& b) { return holds(b.range, row, column); });
+}
+
+void SheetCells::store(int row, int column, const CellValue& value)
+{
+    Cell cell;
+    cell.type = std::uint32_t(value.type);
+    cell.style = std::min(std::uint32_t(std::max(0, value.style)), MaxStyle);
+    cell.number = value.number;
+    cell.item = value.sharedString;
+    bool textKept = false;
+    for (Block& b : m_blocks) {
+        if (!holds(b.range, row, column))
+            continue;
+        if (value.type == CellValue::Type::Text && !textKept) {
+            cell.item = std::int32_t(m_texts.size());
+            m_texts.append(value.text);
+            textKept = true;
+        }
+        const std::size_t at =
+            std::size_t(row - b.range.firstRow) * std::size_t(b.width) + std::size_t(column - b.range.firstColumn);
+        if (at >= b.cells.size())
+            b.cells.resize(std::size_t(row - b.range.firstRow + 1) * std::size_t(b.width));
+        b.cells[at] = cell;
+    }
+}
+
+const SheetCells::Block* SheetCells::blockCovering(const CellRange& range) const
+{
+    for (const Block& b : m_blocks)
+        if (contains(b.range, range))
+            return &b;
+    return nullptr;
+}
+
+bool SheetCells::covers(const CellRange& range) const
+{
+    return blockCovering(range) != nullptr;
+}
+
+void SheetCells::values(const CellRange& range, QList<CellValue>* values) const
+{
+    const Block* b = blockCovering(range);
+    values->reserve(values->size() + qsizetype(range.cellCount()));
+    for (int row = range.firstRow; row <= range.lastRow; ++row)
+        for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+            CellValue v;
+            const std::size_t at = b ? std::size_t(row - b->range.firstRow) * std::size_t(b->width)
+                                           + std::size_t(column - b->range.firstColumn)
+                                     : std::size_t(-1);
+            if (b && at < b->cells.size()) {
+                const Cell& c = b->cells[at];
+                v.type = CellValue::Type(c.type);
+                v.style = int(c.style);
+                v.number = c.number;
+                if (v.type == CellValue::Type::Text)
+                    v.text = m_texts.value(c.item);
+                else if (v.type == CellValue::Type::SharedString)
+                    v.sharedString = c.item;
+            }
+            values->append(v);
+        }
+}
+
+void SheetCells::sharedStrings(std::vector<int>* indexes) const
+{
+    for (const Block& b : m_blocks)
+        for (const Cell& c : b.cells)
+            if (CellValue::Type(c.type) == CellValue::Type::SharedString && c.item >= 0)
+                indexes->push_back(c.item);
+}
+
+} // namespace plotvane::engine::reader

@@ -1,0 +1,252 @@
+#include "engine/reader/XmlStream.h"
+
+#include <charconv>
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+namespace plotvane::engine::reader {
+
+namespace {
+
+// Largest unfinished markup or text run held while waiting for its end; a real part's longest
+// tag or text is far shorter.
+constexpr std::size_t MaxPending = 16u << 20;
+
+// What is kept of the part while skipping, so that an end tag cut by a chunk boundary is still
+// found: the tag with the longest prefix any writer uses.
+constexpr std::size_t SkipTail = 256;
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool isNameChar(char c)
+{
+    return !isSpace(c) && c != '<' && c != '>' && c != '/' && c != '=' && c != ':';
+}
+
+void appendUtf8(std::string& out, std::uint32_t cp)
+{
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+// The character an entity's name (between '&' and ';') stands for, appended to \a out; false
+// when it is not an entity XML defines.
+bool appendEntity(std::string& out, std::string_view name)
+{
+    if (name == "lt")
+        out += '<';
+    else if (name == "gt")
+        out += '>';
+    else if (name == "amp")
+        out += '&';
+    else if (name == "quot")
+        out += '"';
+    else if (name == "apos")
+        out += '\'';
+    else if (name.size() > 1 && name[0] == '#') {
+        const bool hex = name[1] == 'x' || name[1] == 'X';
+        const std::string_view digits = name.substr(hex ? 2 : 1);
+        std::uint32_t cp = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), cp, hex ? 16 : 10);
+        if (ec != std::errc() || end != digits.data() + digits.size() || cp == 0 || cp > 0x10FFFF
+            || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        appendUtf8(out, cp);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::string_view trimmedStart(std::string_view s)
+{
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    return s;
+}
+
+} // namespace
+
+bool XmlStream::feed(const char* data, std::size_t size, QString* error)
+{
+    m_pending.append(data, size);
+    std::size_t pos = 0;
+    for (;;) {
+        if (!m_skipTo.empty()) {
+            pos = skip(pos);
+            if (!m_skipTo.empty())
+                break;
+        }
+        const std::size_t lt = m_pending.find('<', pos);
+        if (lt == std::string::npos)
+            break; // text runs on into the next chunk
+        if (lt > pos)
+            m_handler->text(std::string_view(m_pending).substr(pos, lt - pos), false);
+        const std::size_t end = tagEnd(lt);
+        if (end == std::string::npos) {
+            pos = lt;
+            break;
+        }
+        markup(std::string_view(m_pending).substr(lt, end - lt));
+        pos = end;
+    }
+    m_pending.erase(0, pos);
+    if (m_pending.size() > MaxPending) {
+        *error = u"has markup that never ends"_s;
+        return false;
+    }
+    return true;
+}
+
+// One past the end of the markup starting at \a lt, or npos when it is not complete yet.
+std::size_t XmlStream::tagEnd(std::size_t lt) const
+{
+    const std::string_view rest = std::string_view(m_pending).substr(lt);
+    std::size_t e = std::string::npos;
+    if (rest.starts_with("<!--"))
+        e = (e = m_pending.find("-->", lt + 4)) == std::string::npos ? e : e + 3;
+    else if (rest.starts_with("<![CDATA["))
+        e = (e = m_pending.find("]]>", lt + 9)) == std::string::npos ? e : e + 3;
+    else
+        e = (e = m_pending.find('>', lt + 1)) == std::string::npos ? e : e + 1;
+    return e;
+}
+
+// Where tokenizing resumes: at the end tag skipped to, or, when it is not in what is held yet,
+// near the end of it, where the tag may begin.
+std::size_t XmlStream::skip(std::size_t pos)
+{
+    const std::string_view all(m_pending);
+    for (std::size_t i = all.find(m_skipTo, pos); i != std::string_view::npos; i = all.find(m_skipTo, i + 1)) {
+        const std::size_t after = i + m_skipTo.size();
+        if (after >= all.size())
+            return std::max(pos, i > SkipTail ? i - SkipTail : 0);
+        if (all[after] != '>' && !isSpace(all[after]))
+            continue;
+        // "</name" or "</prefix:name"
+        std::size_t start = i;
+        if (start > 0 && all[start - 1] == ':') {
+            --start;
+            while (start > 0 && isNameChar(all[start - 1]))
+                --start;
+        }
+        if (start >= 2 && all[start - 1] == '/' && all[start - 2] == '<') {
+            m_skipTo = {};
+            return start - 2;
+        }
+    }
+    return std::max(pos, all.size() > SkipTail ? all.size() - SkipTail : 0);
+}
+
+void XmlStream::markup(std::string_view t)
+{
+    if (t.starts_with("<![CDATA[")) {
+        m_handler->text(t.substr(9, t.size() - 12), true);
+    } else if (t.starts_with("<!") || t.starts_with("<?")) {
+        m_handler->other(t);
+    } else if (t.size() > 1 && t[1] == '/') {
+        m_handler->end(tagName(t), t);
+    } else {
+        m_handler->start(tagName(t), t, t.size() > 2 && t[t.size() - 2] == '/');
+    }
+}
+
+std::string_view tagName(std::string_view tag)
+{
+    std::string_view name = tag.substr(tag.size() > 1 && tag[1] == '/' ? 2 : 1);
+    name = name.substr(0, name.find_first_of(" \t\r\n/>"));
+    if (const std::size_t colon = name.rfind(':'); colon != std::string_view::npos)
+        name.remove_prefix(colon + 1);
+    return name;
+}
+
+std::string_view tagAttribute(std::string_view tag, std::string_view name)
+{
+    std::size_t i = tag.find_first_of(" \t\r\n");
+    while (i != std::string_view::npos && i < tag.size()) {
+        i = tag.find_first_not_of(" \t\r\n", i);
+        if (i == std::string_view::npos)
+            break;
+        const std::size_t eq = tag.find('=', i);
+        if (eq == std::string_view::npos)
+            break;
+        std::string_view attrName = tag.substr(i, eq - i);
+        while (!attrName.empty() && isSpace(attrName.back()))
+            attrName.remove_suffix(1);
+        if (const std::size_t colon = attrName.rfind(':'); colon != std::string_view::npos)
+            attrName.remove_prefix(colon + 1);
+        const std::size_t open = tag.find_first_of("\"'", eq);
+        if (open == std::string_view::npos)
+            break;
+        const std::size_t close = tag.find(tag[open], open + 1);
+        if (close == std::string_view::npos)
+            break;
+        if (attrName == name)
+            return tag.substr(open + 1, close - open - 1);
+        i = close + 1;
+    }
+    return {};
+}
+
+void appendDecoded(std::string& out, std::string_view raw)
+{
+    for (;;) {
+        const std::size_t amp = raw.find('&');
+        if (amp == std::string_view::npos) {
+            out.append(raw);
+            return;
+        }
+        out.append(raw.substr(0, amp));
+        raw.remove_prefix(amp);
+        const std::size_t semicolon = raw.find(';');
+        if (semicolon != std::string_view::npos && semicolon <= 12 && appendEntity(out, raw.substr(1, semicolon - 1))) {
+            raw.remove_prefix(semicolon + 1);
+        } else {
+            out += '&';
+            raw.remove_prefix(1);
+        }
+    }
+}
+
+double leadingNumber(std::string_view s, double fallback)
+{
+    s = trimmedStart(s);
+    if (s.size() > 1 && s[0] == '+' && s[1] != '-' && s[1] != '+')
+        s.remove_prefix(1);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        // Past a double's range: the infinity or zero a C parser rounds it to.
+        return std::strtod(std::string(s.substr(0, std::size_t(end - s.data()))).c_str(), nullptr);
+    }
+    return ec == std::errc() ? value : fallback;
+}
+
+int leadingInt(std::string_view s, int fallback)
+{
+    s = trimmedStart(s);
+    if (s.size() > 1 && s[0] == '+')
+        s.remove_prefix(1);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    return ec == std::errc() ? value : fallback;
+}
+
+} // namespace plotvane::engine::reader

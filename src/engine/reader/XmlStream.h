@@ -1,0 +1,70 @@
+// A forward-only XML tokenizer for parts too large to parse into a document: worksheets and
+// shared strings. It is fed the part in chunks and reports start tags, end tags and text to a
+// handler, holding only the markup that a chunk boundary cut.
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace plotvane::engine::reader {
+
+class XmlStream
+{
+public:
+    class Handler
+    {
+    public:
+        virtual ~Handler() = default;
+        /// A start tag: \a name without its prefix, \a tag all of its markup ("<c r=\"A1\">").
+        virtual void start(std::string_view name, std::string_view tag, bool selfClosing) = 0;
+        virtual void end(std::string_view name, std::string_view tag) = 0;
+        /// Character data as written (entities not decoded), or a CDATA section's content.
+        virtual void text(std::string_view raw, bool cdata) = 0;
+        /// Anything else: comments, processing instructions, the XML declaration.
+        virtual void other(std::string_view markup) { (void)markup; }
+    };
+
+    explicit XmlStream(Handler* handler)
+        : m_handler(handler)
+    {}
+
+    /// Tokenizes the next \a size bytes of the part. Returns false and sets \a error (a phrase
+    /// such as "has markup that never ends") when a tag or text run outgrows any real part's.
+    bool feed(const char* data, std::size_t size, QString* error);
+
+    /// Passes over everything up to the end tag of the element \a localName that is open (its
+    /// content is nested no deeper in that element's name), which is reported as usual. Lets a
+    /// reader skip the rows it does not need without tokenizing them.
+    void skipToEndOf(std::string_view localName) { m_skipTo = localName; }
+
+private:
+    std::size_t tagEnd(std::size_t lt) const;
+    std::size_t skip(std::size_t pos);
+    void markup(std::string_view t);
+
+    Handler* m_handler;
+    std::string m_pending;
+    std::string_view m_skipTo;
+};
+
+/// The local name of the element a tag opens or closes: "c" for "<x:c r=\"A1\">" and "</c>".
+std::string_view tagName(std::string_view tag);
+
+/// The raw value of the attribute \a name (local name) of start tag \a tag; empty when absent.
+std::string_view tagAttribute(std::string_view tag, std::string_view name);
+
+/// Appends \a raw character data to \a out with the XML entities and character references
+/// decoded; an entity that is not one of XML's own is kept as written.
+void appendDecoded(std::string& out, std::string_view raw);
+
+/// The number \a s starts with, as a parser of decimal floating point reads it after leading
+/// white space, or \a fallback when it starts with none.
+double leadingNumber(std::string_view s, double fallback);
+
+/// The integer \a s starts with, or \a fallback; values past an int are \a fallback too.
+int leadingInt(std::string_view s, int fallback);
+
+} // namespace plotvane::engine::reader
