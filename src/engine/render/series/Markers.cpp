@@ -1,6 +1,7 @@
 #include "engine/render/series/Markers.h"
 
 #include "engine/render/FillsAndLines.h"
+#include "engine/render/series/PointReduction.h"
 
 #include <QPainter>
 
@@ -14,6 +15,19 @@ using namespace plotvane::engine::model;
 namespace {
 
 constexpr double MarkerOutline = 0.75 * 96 / 72; // pixels: the automatic outline of a marker
+
+// The grid on which markers drawn twice on one spot are left out: only for many markers per
+// pixel column across the width (or height) they span, so that a chart of a few markers, even
+// two on one spot, is drawn as it always was.
+std::optional<PixelGrid> crowdedMarkerGrid(const QPainter* painter, const QList<QPointF>& points)
+{
+    std::optional<PixelGrid> grid = pixelGridOf(painter);
+    if (!grid || points.size() < 8)
+        return std::nullopt;
+    const QRectF span = grid->toDevice.mapRect(QPolygonF(points).boundingRect());
+    const double columns = std::max(span.width(), span.height()) + 1;
+    return double(points.size()) > 2 * columns ? grid : std::nullopt;
+}
 
 } // namespace
 
@@ -33,8 +47,16 @@ void paintMarker(QPainter* painter, MarkerSymbol symbol, int seriesIndex, const 
 void paintMarkers(QPainter* painter, const Series& s, const QList<QPointF>& points, const QList<int>& indexes,
                   const QColor& automatic)
 {
+    MarkerSpots spots(crowdedMarkerGrid(painter, points));
     for (qsizetype j = 0; j < points.size() && j < indexes.size(); ++j) {
-        const PointMarker own = s.pointMarkers.value(indexes[j]);
+        const auto found = s.pointMarkers.constFind(indexes[j]);
+        if (found == s.pointMarkers.constEnd()) {
+            if (!spots.claim(points[j]))
+                continue;
+        } else {
+            spots.clear(); // a marker of its own look covers those before it
+        }
+        const PointMarker own = found == s.pointMarkers.constEnd() ? PointMarker() : *found;
         const MarkerSymbol symbol = own.symbol != MarkerSymbol::Auto ? own.symbol : s.marker;
         const int points72 = own.size > 0 ? own.size : s.markerSize;
         const double size = points72 > 0 ? points72 * 96.0 / 72 : AutomaticMarkerSize;
