@@ -24,13 +24,13 @@ inline double noisyWave(int i, int n)
 /// none is given; unset for a blank). A scatter series has x = i, or x(i) when given, and draws
 /// lines and markers; a line series draws markers when \a markers.
 inline plotvane::engine::model::Chart manyPointChart(ManyPointKind kind, int n, bool markers = false,
-                                   const std::function<std::optional<double>(int)>& value = {},
-                                   const std::function<double(int)>& x = {})
+                                                     const std::function<std::optional<double>(int)>& value = {},
+                                                     const std::function<double(int)>& x = {})
 {
     using namespace plotvane::engine::model;
     Chart chart;
     ChartGroup g;
-    g.type = kind == ManyPointKind::Line ? ChartType::Line
+    g.type = kind == ManyPointKind::Line   ? ChartType::Line
              : kind == ManyPointKind::Area ? ChartType::Area
                                            : ChartType::Scatter;
     g.axisIds = {1, 2};

@@ -2,9 +2,9 @@
 // the first, lowest, highest and last point of each run in a pixel column, the markers left out
 // where one of the same look was drawn on the same spot, and whole charts of 50,000 points drawn
 // with and without the reduction, which must look the same.
+#include "engine/render/series/PointReduction.h"
 #include "engine/render/ChartRenderer.h"
 #include "engine/render/ChartStyle.h"
-#include "engine/render/series/PointReduction.h"
 
 #include "ManyPointCharts.h"
 #include "RenderFixtures.h"
@@ -20,8 +20,8 @@
 using namespace plotvane::engine;
 using namespace plotvane::engine::model;
 using namespace plotvane::engine::render::series;
-using plotvane::test::ManyPointKind;
 using plotvane::test::manyPointChart;
+using plotvane::test::ManyPointKind;
 
 namespace {
 
@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReducePolylineTest, testing::Values(
 TEST(ReducePolylineTest, aPointThatIsNotANumberStaysAndSplitsTheRun)
 {
     // Without the split the column would keep (1.1, 1), (1.2, 5), (1.4, 0), (1.6, 2).
-    const QList<QPointF> line = reduced({{1.1, 1}, {1.2, 5}, {1.3, 2}, {1.35, 3}, {NaN, 3}, {1.4, 0}, {1.5, 4},
-                                         {1.6, 2}});
+    const QList<QPointF> line =
+        reduced({{1.1, 1}, {1.2, 5}, {1.3, 2}, {1.35, 3}, {NaN, 3}, {1.4, 0}, {1.5, 4}, {1.6, 2}});
     ASSERT_EQ(line.size(), 7);
     EXPECT_TRUE(std::isnan(line[3].x()));
     EXPECT_EQ(line.mid(0, 3), QList<QPointF>({{1.1, 1}, {1.2, 5}, {1.35, 3}}));
@@ -167,9 +167,9 @@ double differingShare(const QImage& a, const QImage& b)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            differing += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                   std::abs(qBlue(p) - qBlue(q))})
-                         > 64;
+            differing +=
+                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))})
+                > 64;
         }
     return double(differing) / (qint64(a.width()) * a.height());
 }

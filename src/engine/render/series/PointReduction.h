@@ -1,6 +1,6 @@
 // Series of many points drawn in time that grows with the plot's size, not with the number of
-// points: a line keeps, of each run of points in one pixel column, only those that decide which
-// pixels it covers, and a marker already drawn on a spot is not drawn there again.
+// points: a line keeps, of each run of points in one column of pixels, only those that decide
+// which pixels it covers, and a marker already drawn on a spot is not drawn there again.
 #pragma once
 
 #include <QList>
@@ -18,7 +18,7 @@ namespace plotvane::engine::render::series {
 struct PixelGrid
 {
     QTransform toDevice;
-    /// Returns the pixel column (when \a alongX) or row that \a p falls in.
+    /// Returns the column (when \a alongX) or row that \a p falls in, half a device pixel wide.
     double cell(const QPointF& p, bool alongX) const;
 };
 
@@ -33,7 +33,7 @@ void setPointReduction(bool on);
 bool pointReduction();
 
 /// Returns \a line (in device coordinates of \a grid) with each run of consecutive points in one
-/// pixel column (along x when \a alongX, else rows along y) cut down to its first, lowest,
+/// column of the grid (along x when \a alongX, else rows along y) cut down to its first, lowest,
 /// highest and last point, in the order they come. Within a column the line only goes up and
 /// down between its lowest and highest point, so the kept points cover the same pixels at any
 /// pen width, and the line leaves the column where it did. Points in other columns between two
