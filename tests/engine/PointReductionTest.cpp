@@ -5,6 +5,7 @@
 #include "engine/render/series/PointReduction.h"
 #include "engine/render/ChartRenderer.h"
 #include "engine/render/ChartStyle.h"
+#include "engine/render/series/ScatterPainter.h"
 
 #include "ManyPointCharts.h"
 #include "RenderFixtures.h"
@@ -157,6 +158,46 @@ TEST(MarkerSpotsTest, leavesOutOnlyTheSameSpot)
     EXPECT_TRUE(vector.claim({10.0, 10.0}));
     EXPECT_TRUE(vector.claim({10.0, 10.0}));
 }
+
+struct ScatterXCase
+{
+    const char* name;
+    bool numeric;
+    QList<std::optional<double>> xs;
+    QList<double> expected; // for points 0 to 3
+};
+
+void PrintTo(const ScatterXCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ScatterXsTest : public testing::TestWithParam<ScatterXCase>
+{};
+
+// The x values of a long series are found once for all its points, and must be those the spreadsheet plots.
+TEST_P(ScatterXsTest, givesEachPointItsX)
+{
+    const ScatterXCase& c = GetParam();
+    Series s;
+    s.categories.numeric = c.numeric;
+    s.categories.numbers = c.xs;
+    s.categories.pointCount = int(c.xs.size());
+    const ScatterXs xs(s);
+    for (int i = 0; i < c.expected.size(); ++i) {
+        EXPECT_EQ(xs(i), c.expected[i]) << "point " << i;
+        EXPECT_EQ(scatterX(s, i), c.expected[i]) << "point " << i;
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, ScatterXsTest, testing::Values(
+    ScatterXCase{"numbers", true, {5.0, 7.0, 9.0, 11.0}, {5, 7, 9, 11}},
+    ScatterXCase{"a blank among numbers stands at zero", true, {5.0, std::nullopt, 9.0, 11.0}, {5, 0, 9, 11}},
+    ScatterXCase{"no number at all counts 1, 2, 3", true, {std::nullopt, std::nullopt, std::nullopt, std::nullopt}, {1, 2, 3, 4}},
+    ScatterXCase{"text counts 1, 2, 3", false, {5.0, 7.0, 9.0, 11.0}, {1, 2, 3, 4}},
+    ScatterXCase{"fewer x values than points", true, {5.0}, {5, 0, 0, 0}}));
+// clang-format on
 
 // Returns the share of pixels of \a a and \a b that differ by more than 64 in a channel, as the
 // golden images are compared.
