@@ -70,8 +70,9 @@ void AxesLayout::placeScatterOnCategories()
         ChartGroup& moved = m_movedGroups.emplace_back(*p.group);
         for (Series& s : moved.series) {
             QList<std::optional<double>> xs;
+            const ScatterXs x(s);
             for (int i = 0; i < s.values.pointCount; ++i)
-                xs.append(scatterX(s, i) - 1);
+                xs.append(x(i) - 1);
             s.categories.numbers = xs;
             s.categories.numeric = true;
             s.categories.pointCount = int(xs.size());
@@ -120,14 +121,16 @@ QRectF AxesLayout::layOut(const QRectF& area, const std::optional<QRectF>& inner
         if (isXY(g.type)) {
             // On another group's categories the x axis keeps their scale.
             ChartAxis* x = p.onCategories ? nullptr : p.key;
-            for (const Series& s : g.series)
+            for (const Series& s : g.series) {
+                const ScatterXs xs(s);
                 for (int i = 0; i < s.values.numbers.size(); ++i) {
                     if (!s.values.numbers[i])
                         continue;
                     if (x)
-                        widen(x, scatterX(s, i), scatterX(s, i));
+                        widen(x, xs(i), xs(i));
                     widen(p.value, *s.values.numbers[i], *s.values.numbers[i]);
                 }
+            }
             // Trendlines extended forward or backward widen the x axis to show the extension.
             for (const Series& s : g.series)
                 for (const Trendline& t : s.trendlines)

@@ -5,6 +5,7 @@
 #include "engine/render/Units.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QSet>
 
 #include <cmath>
@@ -21,6 +22,32 @@ bool equalDigitAdvances(const QFontMetricsF& metrics)
     const double zero = metrics.horizontalAdvance(u'0');
     for (char16_t d = u'1'; d <= u'9'; ++d)
         if (metrics.horizontalAdvance(QChar(d)) != zero)
+            return false;
+    return true;
+}
+
+// Whether \a c reads as another character of the same width in a font whose digits all advance
+// alike: digits 1 to 9 as 0.
+char16_t shapeOf(QChar c, bool sameDigits)
+{
+    return sameDigits && c >= u'1' && c <= u'9' ? u'0' : c.unicode();
+}
+
+// Returns a hash of the shape of \a text (see shapeOf()), found without copying the text.
+quint64 shapeHash(const QString& text, bool sameDigits)
+{
+    quint64 hash = 14695981039346656037ull; // FNV-1a
+    for (const QChar c : text)
+        hash = (hash ^ shapeOf(c, sameDigits)) * 1099511628211ull;
+    return hash ^ quint64(text.size());
+}
+
+bool sameShape(const QString& a, const QString& b, bool sameDigits)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (shapeOf(a[i], sameDigits) != shapeOf(b[i], sameDigits))
             return false;
     return true;
 }
@@ -71,21 +98,29 @@ double AxisLabels::valueTextWidth(double v, const QString& formatCode) const
     return QFontMetricsF(m_font).horizontalAdvance(valueText(v, formatCode));
 }
 
-QList<std::pair<double, QString>> AxisLabels::labels() const
+QList<std::pair<double, QString>> AxisLabels::labels(qsizetype limit) const
 {
     QList<std::pair<double, QString>> out;
     if (m_mapping.isDate()) {
-        for (const double d : m_mapping.dateTickValues())
+        for (const double d : m_mapping.dateTickValues()) {
+            if (out.size() >= limit)
+                break;
             out.append({d, formatNumber(d, m_format, m_style.date1904())});
+        }
         return out;
     }
     if (m_mapping.isCategory()) {
-        for (int i = 0; i < m_mapping.categories().size(); ++i)
+        const qsizetype count = std::min(limit, m_mapping.categories().size());
+        out.reserve(count);
+        for (qsizetype i = 0; i < count; ++i)
             out.append({double(i), m_mapping.categories()[i]});
         return out;
     }
-    for (const double v : m_mapping.scale().ticks())
+    for (const double v : m_mapping.scale().ticks()) {
+        if (out.size() >= limit)
+            break;
         out.append({v, valueText(v, m_format)});
+    }
     return out;
 }
 
@@ -101,20 +136,19 @@ double AxisLabels::widestLabel() const
     } else if (m_mapping.isCategory()) {
         // Category labels often repeat (years, months, blanks) or differ only in their digits,
         // which in a font with equally wide digits (and kerning off) does not change the width:
-        // each distinct shape of text is measured once.
+        // each distinct shape of text is measured once. Shapes are told apart by a hash, and
+        // texts whose hashes agree by their characters, so that hundreds of thousands of
+        // categories cost no copy each.
         const bool sameDigits = equalDigitAdvances(metrics);
-        QSet<QString> measured;
+        QHash<quint64, QString> measured;
         for (const QString& text : m_mapping.categories()) {
-            QString shape = text;
-            if (sameDigits) {
-                for (QChar& c : shape)
-                    if (c >= u'1' && c <= u'9')
-                        c = u'0';
-            }
-            if (!measured.contains(shape)) {
-                measured.insert(shape);
-                widest = std::max(widest, metrics.horizontalAdvance(text));
-            }
+            const quint64 hash = shapeHash(text, sameDigits);
+            const auto it = measured.constFind(hash);
+            if (it != measured.cend() && sameShape(*it, text, sameDigits))
+                continue;
+            if (it == measured.cend())
+                measured.insert(hash, text);
+            widest = std::max(widest, metrics.horizontalAdvance(text));
         }
     } else {
         for (const double v : m_mapping.scale().ticks())
@@ -206,7 +240,11 @@ void AxisLabels::fitLabels(double length)
     const QFontMetricsF metrics(m_font);
     double widestWord = 0;
     QSet<QString> measured;
+    // More than a hundred texts of several words are not broken into lines, however short their
+    // words: the search stops there.
     for (const QString& text : m_mapping.categories()) {
+        if (measured.size() > 100)
+            break;
         if (!text.contains(u' ') || measured.contains(text))
             continue;
         measured.insert(text);
@@ -260,9 +298,8 @@ double AxisLabels::startOverhang() const
     const double start = std::min(m_mapping.start(), m_mapping.end());
     double reach = 0;
     // The first few labels decide it: later ones stand further along than they reach back.
-    const auto all = labels();
-    for (qsizetype i = 0; i < std::min<qsizetype>(all.size(), 3); ++i) {
-        const auto& [value, text] = all[i];
+    const auto first = labels(3);
+    for (const auto& [value, text] : first) {
         const double along =
             m_mapping.isDate() ? m_mapping.datePixel(value + slotCentre) : m_mapping.coordToPixel(value);
         const QRectF bounds = turnedBounds(textBox(metrics, text, m_turn), m_turn, anchor);

@@ -14,6 +14,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <limits>
+
 namespace plotvane::engine::render {
 
 class ChartStyle;
@@ -55,9 +57,9 @@ public:
     void setCategoryLevels(const QList<QList<CategorySpan>>& rows);
     const QList<QList<CategorySpan>>& levels() const { return m_levels; }
 
-    /// Returns the tick labels (value and text) this axis shows; values are divided by the
-    /// axis's display unit.
-    QList<std::pair<double, QString>> labels() const;
+    /// Returns the tick labels (value and text) this axis shows, the first \a limit of them;
+    /// values are divided by the axis's display unit.
+    QList<std::pair<double, QString>> labels(qsizetype limit = std::numeric_limits<qsizetype>::max()) const;
     /// Returns the text of the tick label of value \a v in number format \a formatCode, divided by
     /// the axis's display unit.
     QString valueText(double v, const QString& formatCode) const;

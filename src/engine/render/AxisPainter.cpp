@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <limits>
 
 namespace plotvane::engine::render {
 
@@ -72,8 +73,13 @@ void AxisPainter::drawTickMarks(QPainter* painter, double at) const
         const double in = tickInsideLength(mark, length);
         if (out == 0 && in == 0)
             return;
+        // Ticks snap to pixel columns; of a crowded axis's ticks, each column is drawn once.
+        double previous = std::numeric_limits<double>::quiet_NaN();
         for (double t : pixels) {
             t = std::floor(t) + 0.5;
+            if (t == previous)
+                continue;
+            previous = t;
             painter->drawLine(outward(t, at, -in), outward(t, at, out));
         }
     };

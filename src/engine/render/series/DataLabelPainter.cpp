@@ -261,8 +261,9 @@ void paintScatterLabels(QPainter* painter, const ChartGroup& group, const ChartA
     painter->save();
     for (const Series& s : group.series) {
         const qsizetype count = s.values.numbers.size();
+        const ScatterXs xs(s);
         eachValueLabel(painter, s, count, style, [&](int i, const DataLabels& labels, const QString& text) {
-            const double vx = scatterX(s, i);
+            const double vx = xs(i);
             const QPointF p = x.horizontal() ? QPointF(x.coordToPixel(vx), y.coordToPixel(*s.values.numbers[i]))
                                              : QPointF(y.coordToPixel(*s.values.numbers[i]), x.coordToPixel(vx));
             const Side where = sideOf(labels.position.value_or(LabelPos::R));

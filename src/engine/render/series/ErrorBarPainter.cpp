@@ -40,9 +40,10 @@ void forEachBar(const ChartGroup& group, const GroupValues& values, const std::f
     if (isXY(group.type)) {
         for (const Series& s : group.series) {
             QList<std::optional<double>> xs, ys;
+            const ScatterXs x(s);
             for (int i = 0; i < s.values.numbers.size(); ++i) {
                 ys.append(s.values.numbers[i]);
-                xs.append(s.values.numbers[i] ? std::optional<double>(scatterX(s, i)) : std::nullopt);
+                xs.append(s.values.numbers[i] ? std::optional<double>(x(i)) : std::nullopt);
             }
             for (const ErrorBars& b : s.errorBars) {
                 const bool alongX = b.errDir == ErrDir::X;

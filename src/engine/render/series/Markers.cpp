@@ -1,7 +1,9 @@
 #include "engine/render/series/Markers.h"
 
 #include "engine/render/FillsAndLines.h"
+#include "engine/render/series/PointReduction.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
@@ -14,6 +16,78 @@ using namespace plotvane::engine::model;
 namespace {
 
 constexpr double MarkerOutline = 0.75 * 96 / 72; // pixels: the automatic outline of a marker
+
+// The grid on which markers drawn twice on one spot are left out: only for many markers per
+// pixel column across the width (or height) they span, so that a chart of a few markers, even
+// two on one spot, is drawn as it always was.
+std::optional<PixelGrid> crowdedMarkerGrid(const QPainter* painter, const QList<QPointF>& points)
+{
+    std::optional<PixelGrid> grid = pixelGridOf(painter);
+    if (!grid || points.size() < 8)
+        return std::nullopt;
+    const QRectF span = grid->toDevice.mapRect(QPolygonF(points).boundingRect());
+    const double columns = std::max(span.width(), span.height()) + 1;
+    return double(points.size()) > 2 * columns ? grid : std::nullopt;
+}
+
+// Markers of one opaque colour that cannot change a pixel. Drawn where every pixel they could
+// reach already has their colour, as inside a cloud of thousands of markers, they leave the
+// image as it is: only the cloud's edge needs drawing. Off where the look has two colours, a
+// gradient, a pattern or transparency, or the painter draws onto no image of 32-bit pixels.
+class CoveredSpots
+{
+public:
+    CoveredSpots(const QPainter* painter, const std::optional<PixelGrid>& grid, const QBrush& fill, const QPen& line,
+                 double size)
+    {
+        const QPaintDevice* device = painter->device();
+        if (!grid || !device || device->devType() != QInternal::Image)
+            return;
+        const auto* image = static_cast<const QImage*>(device);
+        if (image->depth() != 32 || image->format() == QImage::Format_ARGB32)
+            return;
+        const bool filled = fill.style() != Qt::NoBrush;
+        const bool outlined = line.style() != Qt::NoPen;
+        if ((filled && (fill.style() != Qt::SolidPattern || fill.color().alpha() != 255))
+            || (outlined && (line.brush().style() != Qt::SolidPattern || line.color().alpha() != 255))
+            || (filled && outlined && fill.color().rgb() != line.color().rgb()) || (!filled && !outlined))
+            return;
+        m_image = image;
+        m_toDevice = grid->toDevice;
+        m_color = (filled ? fill.color() : line.color()).rgb();
+        // Half the widest symbol (a diamond), a mitred outline's corners and a pixel of antialiasing.
+        const double reach = size * std::sqrt(2.0) / 2 + 2 * std::max(1.5, line.widthF()) + 1;
+        m_reach = reach * std::max(std::abs(m_toDevice.m11()), std::abs(m_toDevice.m22()));
+    }
+
+    /// Returns true when a marker at \a at would only paint pixels that already have its colour.
+    bool covered(const QPointF& at) const
+    {
+        if (!m_image)
+            return false;
+        const QPointF d = m_toDevice.map(at);
+        if (!std::isfinite(d.x()) || !std::isfinite(d.y()))
+            return false;
+        const QRectF reach(d.x() - m_reach, d.y() - m_reach, 2 * m_reach, 2 * m_reach);
+        if (!QRectF(m_image->rect()).contains(reach))
+            return false;
+        const int right = int(std::ceil(reach.right()));
+        const int bottom = int(std::ceil(reach.bottom()));
+        for (int y = int(std::floor(reach.top())); y < bottom; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(m_image->constScanLine(y));
+            for (int x = int(std::floor(reach.left())); x < right; ++x)
+                if ((row[x] | 0xff000000u) != m_color)
+                    return false;
+        }
+        return true;
+    }
+
+private:
+    const QImage* m_image = nullptr;
+    QTransform m_toDevice;
+    QRgb m_color = 0;
+    double m_reach = 0;
+};
 
 } // namespace
 
@@ -33,8 +107,20 @@ void paintMarker(QPainter* painter, MarkerSymbol symbol, int seriesIndex, const 
 void paintMarkers(QPainter* painter, const Series& s, const QList<QPointF>& points, const QList<int>& indexes,
                   const QColor& automatic)
 {
+    const std::optional<PixelGrid> crowded = crowdedMarkerGrid(painter, points);
+    MarkerSpots spots(crowded);
+    const double seriesSize = s.markerSize > 0 ? s.markerSize * 96.0 / 72 : AutomaticMarkerSize;
+    const CoveredSpots covered(painter, crowded, shapeBrush(s.markerStyle, automatic, QRectF()),
+                               shapePen(s.markerStyle, automatic, MarkerOutline), seriesSize);
     for (qsizetype j = 0; j < points.size() && j < indexes.size(); ++j) {
-        const PointMarker own = s.pointMarkers.value(indexes[j]);
+        const auto found = s.pointMarkers.constFind(indexes[j]);
+        if (found == s.pointMarkers.constEnd()) {
+            if (!spots.claim(points[j]) || covered.covered(points[j]))
+                continue;
+        } else {
+            spots.clear(); // a marker of its own look covers those before it
+        }
+        const PointMarker own = found == s.pointMarkers.constEnd() ? PointMarker() : *found;
         const MarkerSymbol symbol = own.symbol != MarkerSymbol::Auto ? own.symbol : s.marker;
         const int points72 = own.size > 0 ? own.size : s.markerSize;
         const double size = points72 > 0 ? points72 * 96.0 / 72 : AutomaticMarkerSize;

@@ -16,14 +16,27 @@ namespace plotvane::engine::render::series {
 
 using namespace plotvane::engine::model;
 
+ScatterXs::ScatterXs(const Series& series)
+    : m_series(series)
+    , m_numbers(series.categories.numeric
+                && std::any_of(series.categories.numbers.cbegin(), series.categories.numbers.cend(),
+                               [](const std::optional<double>& n) { return n.has_value(); }))
+{}
+
+double ScatterXs::operator()(int i) const
+{
+    if (!m_numbers)
+        return i + 1;
+    const auto& numbers = m_series.categories.numbers;
+    return i >= 0 && i < numbers.size() && numbers[i] ? *numbers[i] : 0.0;
+}
+
 double scatterX(const Series& s, int i)
 {
-    bool anyNumber = false;
-    for (const auto& n : s.categories.numbers)
-        anyNumber |= bool(n);
-    if (!anyNumber || !s.categories.numeric)
-        return i + 1;
-    return i < s.categories.numbers.size() && s.categories.numbers[i] ? *s.categories.numbers[i] : 0.0;
+    // A point with an x number of its own needs no look at the others.
+    if (s.categories.numeric && i >= 0 && i < s.categories.numbers.size() && s.categories.numbers[i])
+        return *s.categories.numbers[i];
+    return ScatterXs(s)(i);
 }
 
 double bubbleRadius(double size, double largest, double plotSide, int bubbleScale, bool sizeIsWidth)
@@ -56,10 +69,11 @@ void paintScatter(QPainter* painter, const ChartGroup& group, const ChartAxis& x
         QList<QPointF> run;
         QList<QPointF> points;
         QList<int> indexes;
+        const ScatterXs xs(s);
         for (int i = 0; i < s.values.pointCount && i < s.values.numbers.size(); ++i) {
             if (!s.values.numbers[i])
                 continue;
-            const double vx = scatterX(s, i);
+            const double vx = xs(i);
             const QPointF p = x.horizontal() ? QPointF(x.coordToPixel(vx), y.coordToPixel(*s.values.numbers[i]))
                                              : QPointF(y.coordToPixel(*s.values.numbers[i]), x.coordToPixel(vx));
             points.append(p);
@@ -68,7 +82,7 @@ void paintScatter(QPainter* painter, const ChartGroup& group, const ChartAxis& x
         const QColor color = seriesLine(style, s, seriesCount);
         if (lines && !s.style.noLine) {
             painter->setPen(seriesPen(s, color));
-            strokeRun(painter, points, s.smooth || smoothStyle);
+            strokeRun(painter, points, s.smooth || smoothStyle, x.horizontal());
         }
         if (bubble) {
             const double plotSide = std::min(std::abs(x.coordToPixel(x.scale().max) - x.coordToPixel(x.scale().min)),

@@ -11,6 +11,19 @@ namespace plotvane::engine::render::series {
 /// values are text or missing, as a spreadsheet plots them.
 double scatterX(const model::Series& series, int i);
 
+/// The x values of the points of one scatter series as scatterX() gives them, for going through
+/// all of them: whether the series has x values at all is found once, not at every point.
+class ScatterXs
+{
+public:
+    explicit ScatterXs(const model::Series& series);
+    double operator()(int i) const;
+
+private:
+    const model::Series& m_series;
+    bool m_numbers = false; // the x values are numbers, at least one of them set
+};
+
 /// Returns the radius in pixels of a bubble of \a size when the largest of its group is \a largest,
 /// on a plot whose shorter side is \a plotSide pixels: sizes give areas, or diameters when
 /// \a sizeIsWidth; \a bubbleScale is the percent of the automatic size.

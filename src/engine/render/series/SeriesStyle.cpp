@@ -1,6 +1,7 @@
 #include "engine/render/series/SeriesStyle.h"
 
 #include "engine/render/FillsAndLines.h"
+#include "engine/render/series/PointReduction.h"
 
 #include <QPainter>
 
@@ -50,14 +51,19 @@ QPainterPath smoothPath(const QList<QPointF>& points)
     return path;
 }
 
-void strokeRun(QPainter* painter, const QList<QPointF>& run, bool smooth)
+void strokeRun(QPainter* painter, const QList<QPointF>& run, bool smooth, bool alongX)
 {
     if (run.size() < 2)
         return;
-    if (smooth)
+    const QList<QPointF> drawn = pointsToDraw(painter, run, alongX);
+    // At many points per pixel column a smooth curve's pieces are shorter than a pixel and it
+    // covers what its points' polyline covers; the curve through the reduced points would not,
+    // as it swings out between points that were never neighbours.
+    if (smooth && drawn.size() == run.size()) {
         painter->drawPath(smoothPath(run));
-    else
-        painter->drawPolyline(run.constData(), int(run.size()));
+        return;
+    }
+    painter->drawPolyline(drawn.constData(), int(drawn.size()));
 }
 
 } // namespace plotvane::engine::render::series

@@ -34,7 +34,8 @@ const model::ShapeStyle& lineStyleOf(const model::Series& s, int i);
 QPainterPath smoothPath(const QList<QPointF>& points);
 
 /// Draws the line through \a run, smoothed when \a smooth; a run of fewer than two points
-/// draws nothing.
-void strokeRun(QPainter* painter, const QList<QPointF>& run, bool smooth);
+/// draws nothing. A straight line of many points per pixel column (along x when \a alongX, else
+/// along y) is drawn through the points that decide its pixels (pointsToDraw()).
+void strokeRun(QPainter* painter, const QList<QPointF>& run, bool smooth, bool alongX = true);
 
 } // namespace plotvane::engine::render::series

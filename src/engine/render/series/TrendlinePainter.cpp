@@ -4,6 +4,7 @@
 #include "engine/render/ChartFamily.h"
 #include "engine/render/ChartStyle.h"
 #include "engine/render/FillsAndLines.h"
+#include "engine/render/series/PointReduction.h"
 #include "engine/render/series/ScatterPainter.h"
 #include "engine/render/series/Trendline.h"
 
@@ -188,9 +189,10 @@ QList<std::pair<QString, bool>> powerRuns(const QString& text)
 QList<QPointF> seriesPoints(const Series& series, bool xy)
 {
     QList<QPointF> points;
+    const ScatterXs xs(series);
     for (int i = 0; i < series.values.numbers.size(); ++i)
         if (const std::optional<double> y = series.values.numbers[i])
-            points.append(QPointF(xy ? scatterX(series, i) : i + 1, *y));
+            points.append(QPointF(xy ? xs(i) : i + 1, *y));
     return points;
 }
 
@@ -238,6 +240,8 @@ void paintTrendlines(QPainter* painter, const ChartGroup& group, const ChartAxis
     painter->setClipRect(plot, Qt::IntersectClip);
     painter->setBrush(Qt::NoBrush);
     for (const Series& s : group.series) {
+        if (s.trendlines.isEmpty())
+            continue;
         const QList<QPointF> points = seriesPoints(s, map.xy);
         for (const Trendline& t : s.trendlines) {
             if (t.style.noLine)
@@ -245,8 +249,11 @@ void paintTrendlines(QPainter* painter, const ChartGroup& group, const ChartAxis
             painter->setPen(trendlinePen(t, style));
             QList<QList<QPointF>> runs = curve(t, points, map);
             runs.removeIf([](const QList<QPointF>& run) { return run.size() < 2; });
-            for (const QList<QPointF>& run : runs)
-                painter->drawPolyline(run.constData(), int(run.size()));
+            for (const QList<QPointF>& run : runs) {
+                // A moving average of a long series has a point for every point of it.
+                const QList<QPointF> drawn = pointsToDraw(painter, run, key.horizontal());
+                painter->drawPolyline(drawn.constData(), int(drawn.size()));
+            }
             if (!runs.isEmpty()) {
                 const double width = painter->pen().widthF();
                 paintLineEnd(painter, t.headEnd, runs.first()[0], runs.first()[1], width);
@@ -264,6 +271,8 @@ void paintTrendlineLabels(QPainter* painter, const ChartGroup& group, const Char
     painter->save();
     double stackedBelow = 0; // labels ending at the same place are stacked rather than overlaid
     for (const Series& s : group.series) {
+        if (s.trendlines.isEmpty())
+            continue;
         const QList<QPointF> points = seriesPoints(s, map.xy);
         for (const Trendline& t : s.trendlines) {
             const QStringList lines = labelLines(t, equationPoints(s, map.xy, key));
