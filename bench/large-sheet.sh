@@ -1,16 +1,15 @@
 #!/bin/sh
-# Reading a big worksheet: a workbook of 200,000 rows by 5 columns whose 4 charts carry no cached
+# A big worksheet: a workbook of 200,000 rows by 5 columns whose 4 charts carry no cached
 # values, and one of 1,000,000 rows, timed side by side in one interleaved run with inflating
 # their sheet part (`unzip -p`). For each workbook it reports the median wall time of
 #   unzip   unzip -p WORKBOOK xl/worksheets/sheet1.xml > /dev/null
 #   read    opening the workbook and loading its 4 charts with their data, drawing nothing
-#   export  plotvane-export --out DIR WORKBOOK (reading, drawing and writing the 4 JPEGs), for
-#           the 200,000-row workbook only: drawing a million points is not what this measures
+#   export  plotvane-export --out DIR WORKBOOK (reading, drawing and writing the 4 JPEGs)
 # and each one's peak resident memory (the export's includes its plotvane-host child's).
 # With BASELINE_BIN (the bin folder of another build, such as main's), its export of the
 # 200,000-row workbook is timed in the same run.
-# The goals: read at most 4 times unzip, with a peak under 200 MB; the 1,000,000-row read about
-# 5 times the 200,000-row one.
+# The goals: the 200,000-row export at most 4 times unzip, with a peak under 200 MB; the
+# 1,000,000-row export about 5 times the 200,000-row one.
 #
 #     [BASELINE_BIN=DIR] bench/large-sheet.sh [BUILD_DIR] [RUNS]
 #
@@ -45,9 +44,9 @@ def commands(rows):
     runs = [
         (f"unzip {rows}", ["unzip", "-p", book, "xl/worksheets/sheet1.xml"]),
         (f"read {rows}", [f"{bin_dir}/plotvane-bench-largesheet", "read", book]),
+        (f"export {rows}", [f"{bin_dir}/plotvane-export", "--out", out, book]),
     ]
     if rows == 200000:
-        runs.append((f"export {rows}", [f"{bin_dir}/plotvane-export", "--out", out, book]))
         if baseline:
             runs.append((f"baseline export {rows}", [f"{baseline}/plotvane-export", "--out", out_base, book]))
     return runs
@@ -79,7 +78,9 @@ for name, _ in all_commands:
     print(f"{name:16} {median[name]:9.3f} {peaks[name] / 1024:8.1f}")
 for rows in (200000, 1000000):
     u, r = median[f"unzip {rows}"], median[f"read {rows}"]
-    print(f"{rows} rows: read / unzip {r / u:.2f} (goal: 4 or less)")
-print(f"200000 rows: export / unzip {median['export 200000'] / median['unzip 200000']:.2f}")
-print(f"read 1000000 / read 200000: {median['read 1000000'] / median['read 200000']:.2f} (goal: about 5)")
+    print(f"{rows} rows: read / unzip {r / u:.2f}")
+    e = median[f"export {rows}"]
+    print(f"{rows} rows: export / unzip {e / u:.2f} (goal for 200000: 4 or less)")
+print(f"read 1000000 / read 200000: {median['read 1000000'] / median['read 200000']:.2f}")
+print(f"export 1000000 / export 200000: {median['export 1000000'] / median['export 200000']:.2f} (goal: about 5)")
 PY

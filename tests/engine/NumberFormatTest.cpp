@@ -32,6 +32,9 @@ TEST_P(NumberFormatTest, formatsAsASpreadsheetShowsIt)
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Formats, NumberFormatTest, testing::Values(
     FormatCase{1234.5, "General", "1234.5"},
+    FormatCase{200000, "General", "200000"},
+    FormatCase{-42, "General", "-42"},
+    FormatCase{99999999999, "General", "99999999999"},
     FormatCase{0.1 + 0.2, "", "0.3"},
     FormatCase{-0.5, "General", "-0.5"},
     FormatCase{1e12, "General", "1E+12"},

@@ -462,6 +462,11 @@ QString formatGeneral(double value)
     if (value == 0)
         return u"0"_s;
     const double magnitude = std::abs(value);
+    // Whole numbers, the commonest case by far (row numbers, years, counts: a long series has
+    // hundreds of thousands of them), read as their digits, which integer formatting gives
+    // without the cost of formatting a double.
+    if (magnitude < 1e11 && value == std::trunc(value))
+        return QString::number(qint64(value));
     QString out;
     if (magnitude >= 1e11 || magnitude < 1e-9) {
         out = QString::number(value, 'E', 5);
