@@ -47,8 +47,8 @@ struct SheetState
     QString error;
     WorksheetPart layout;
     QList<ChartFrame> frames;
-    // Charts without cached data, parsed to learn which cells to read with the layout; the
-    // first load of each takes its model from here.
+    // Charts parsed to learn which cells to read with the layout; the first load of each takes
+    // its model from here instead of parsing its part again.
     QHash<QString, Chart> parsedCharts;
 };
 
@@ -255,10 +255,12 @@ QString Workbook::Private::readWorksheet(int sheet, SheetState* state)
 
 // The cells that the charts of \a frames read from worksheet \a sheet itself, as far as they fit
 // in the data of one chart (5 million cells, 80 MB kept); the charts parsed for it are kept in
-// \a state. Their cells on other sheets are read when they are loaded.
+// \a state, those with cached data as far as their values fit in that same allowance. Their
+// cells on other sheets are read when they are loaded.
 QList<CellRange> Workbook::Private::cellsOfCharts(int sheet, const QList<ChartFrame>& frames, SheetState* state)
 {
     QList<CellRange> wanted;
+    qint64 cachedValues = 0; // of the charts kept that read no cells
     for (const ChartFrame& frame : frames) {
         Chart chart;
         QString ignored; // said again when the chart is loaded
@@ -270,8 +272,15 @@ QList<CellRange> Workbook::Private::cellsOfCharts(int sheet, const QList<ChartFr
         for (const CellRange& range : ranges)
             if (cells->worksheetIndex(range.sheet) == sheet)
                 own.append(range);
+        if (ranges.isEmpty()) {
+            if (cachedValues + chart.dataValues <= MaxChartValues) {
+                cachedValues += chart.dataValues;
+                state->parsedCharts.insert(frame.chartPart, std::move(chart));
+            }
+            continue;
+        }
         // Cells several charts share count once; a chart past the allowance reads its own.
-        if (ranges.isEmpty() || SheetCells(wanted + own).cellCount() > MaxChartValues)
+        if (SheetCells(wanted + own).cellCount() > MaxChartValues)
             continue;
         wanted.append(own);
         state->parsedCharts.insert(frame.chartPart, std::move(chart));
