@@ -25,16 +25,15 @@ namespace {
 
 const QByteArray RelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-// A workbook of two worksheets, "Data" (a shared string, a number, a logical, an inline string) and
-// "Broken", whose part is not XML.
-plotvane::test::Parts dataWorkbook()
+// Gives the workbook of \a parts two worksheets, \a first (part sheet1.xml) and \a second
+// (sheet2.xml), and a shared strings part.
+void setTwoWorksheets(plotvane::test::Parts* parts, const QByteArray& first, const QByteArray& second)
 {
-    plotvane::test::Parts parts = plotvane::test::minimalWorkbook(plotvane::test::columnChartXml({1}));
-    plotvane::test::setPart(&parts, u"xl/workbook.xml"_s,
+    plotvane::test::setPart(parts, u"xl/workbook.xml"_s,
                             R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")"
-                                + RelNs + R"("><sheets>
-<sheet name="Data" sheetId="1" r:id="rId1"/><sheet name="Broken" sheetId="2" r:id="rId2"/></sheets></workbook>)");
-    plotvane::test::setPart(&parts, u"xl/_rels/workbook.xml.rels"_s,
+                                + RelNs + R"("><sheets><sheet name=")" + first + R"(" sheetId="1" r:id="rId1"/>
+<sheet name=")" + second + R"(" sheetId="2" r:id="rId2"/></sheets></workbook>)");
+    plotvane::test::setPart(parts, u"xl/_rels/workbook.xml.rels"_s,
                             R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
 <Relationship Id="rId1" Type=")" + RelNs
                                 + R"(/worksheet" Target="worksheets/sheet1.xml"/>
@@ -42,6 +41,14 @@ plotvane::test::Parts dataWorkbook()
                                 + R"(/worksheet" Target="worksheets/sheet2.xml"/>
 <Relationship Id="rId3" Type=")" + RelNs
                                 + R"(/sharedStrings" Target="sharedStrings.xml"/></Relationships>)");
+}
+
+// A workbook of two worksheets, "Data" (a shared string, a number, a logical, an inline string) and
+// "Broken", whose part is not XML.
+plotvane::test::Parts dataWorkbook()
+{
+    plotvane::test::Parts parts = plotvane::test::minimalWorkbook(plotvane::test::columnChartXml({1}));
+    setTwoWorksheets(&parts, "Data", "Broken");
     plotvane::test::setPart(&parts, u"xl/worksheets/sheet1.xml"_s,
                             R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
 <row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1"><v>2.5</v></c><c r="C1" t="b"><v>1</v></c></row>
@@ -454,18 +461,7 @@ TEST(WorkbookCellsTest, aChartReadsCellsOfItsOwnSheetAndOfAnother)
     plotvane::test::setPart(&parts, u"xl/sharedStrings.xml"_s,
                             R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
 <si><t>unused</t></si><si><t>Sales</t></si><si><t>unused</t></si><si><t>Jan</t></si></sst>)");
-    plotvane::test::setPart(&parts, u"xl/workbook.xml"_s,
-                            R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")"
-                                + RelNs + R"("><sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/>
-<sheet name="Sheet2" sheetId="2" r:id="rId2"/></sheets></workbook>)");
-    plotvane::test::setPart(&parts, u"xl/_rels/workbook.xml.rels"_s,
-                            R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
-<Relationship Id="rId1" Type=")" + RelNs
-                                + R"(/worksheet" Target="worksheets/sheet1.xml"/>
-<Relationship Id="rId2" Type=")" + RelNs
-                                + R"(/worksheet" Target="worksheets/sheet2.xml"/>
-<Relationship Id="rId3" Type=")" + RelNs
-                                + R"(/sharedStrings" Target="sharedStrings.xml"/></Relationships>)");
+    setTwoWorksheets(&parts, "Sheet1", "Sheet2");
     plotvane::test::TempDir dir;
     const QString path = dir.file(u"book.xlsx"_s);
     ASSERT_TRUE(plotvane::test::writeZip(path, parts));

@@ -1,6 +1,5 @@
 #include "engine/reader/SharedStringsPart.h"
 
-#include "engine/package/Xml.h"
 #include "engine/package/ZipPackage.h"
 #include "engine/reader/XmlStream.h"
 
@@ -69,8 +68,7 @@ public:
 private:
     void finishItem()
     {
-        m_strings->insert(m_index,
-                          xml::decodeStringEscapes(QString::fromUtf8(m_text.data(), qsizetype(m_text.size()))));
+        m_strings->insert(m_index, stringText(m_text));
         m_inItem = m_inText = m_inPhonetic = false;
     }
 

@@ -67,11 +67,6 @@ bool parseReference(std::string_view ref, int* row, int* column)
     return true;
 }
 
-QString stringText(const std::string& utf8)
-{
-    return xml::decodeStringEscapes(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
-}
-
 // The <c t> types that change how a cell's value reads.
 enum class CellType { Number, Shared, Inline, Logical, Text };
 

@@ -1,5 +1,7 @@
 #include "engine/reader/XmlStream.h"
 
+#include "engine/package/Xml.h"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -247,6 +249,11 @@ int leadingInt(std::string_view s, int fallback)
     int value = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     return ec == std::errc() ? value : fallback;
+}
+
+QString stringText(std::string_view utf8)
+{
+    return package::xml::decodeStringEscapes(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
 }
 
 } // namespace plotvane::engine::reader

@@ -60,6 +60,10 @@ std::string_view tagAttribute(std::string_view tag, std::string_view name);
 /// decoded; an entity that is not one of XML's own is kept as written.
 void appendDecoded(std::string& out, std::string_view raw);
 
+/// The text of a spreadsheet string gathered from the stream (\a utf8, entities decoded) with
+/// its "_xHHHH_" escapes decoded, as xml::stringText() reads one from a document.
+QString stringText(std::string_view utf8);
+
 /// The number \a s starts with, as a parser of decimal floating point reads it after leading
 /// white space, or \a fallback when it starts with none.
 double leadingNumber(std::string_view s, double fallback);
