@@ -397,15 +397,15 @@ void Form1::ListView1_DblClick()
     runUntrapped("ListView1_DblClick", [&] { m_listEditor->DblClick(); });
 }
 
-void Form1::ListView1_OLEDragOver(const QMimeData* data, bool* accept)
+void Form1::ListView1_OLEDragOver(const QMimeData* mime, bool* accept)
 {
-    *accept = data && worklist::AcceptsDrop(*data);
+    *accept = mime && worklist::AcceptsDrop(*mime);
 }
 
-void Form1::ListView1_OLEDragDrop(const QMimeData* data)
+void Form1::ListView1_OLEDragDrop(const QMimeData* mime)
 {
-    if (data)
-        worklist::DropFiles(m_services, *this, *data);
+    if (mime)
+        worklist::DropFiles(m_services, *this, *mime);
 }
 
 bool Form1::Text1_DragEvent(QEvent* event)

@@ -210,10 +210,10 @@ void WorkbookListWidget::keyPressEvent(QKeyEvent* event)
     QTreeWidget::keyPressEvent(event);
 }
 
-bool WorkbookListWidget::acceptsDrag(const QMimeData* data)
+bool WorkbookListWidget::acceptsDrag(const QMimeData* mime)
 {
     bool accept = true;
-    Q_EMIT dragOver(data, &accept);
+    Q_EMIT dragOver(mime, &accept);
     return accept;
 }
 

@@ -108,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(Table, FolderDrop,
                                            FieldDropCase{"File", "Book.xlsx", false, ""},
                                            FieldDropCase{"MissingFolder", "gone", false, ""},
                                            FieldDropCase{"WebAddress", "https://example.org/charts/", false, ""}),
-                         [](const ::testing::TestParamInfo<FieldDropCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<FieldDropCase>& testInfo) {
+                             return std::string(testInfo.param.name);
                          });
 
 /// Real chart hosts whose waits let the window's events run, as the program starts them. None

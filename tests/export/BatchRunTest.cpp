@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Validation, ::testing::Values(
     ValidationCase{"EmptyFolderText",            1, "",        NoFolder},
     ValidationCase{"FolderWithoutTrailingSlash", 2, "bare",    Done},
     ValidationCase{"FolderWithTrailingSlash",    1, "slash",   Done}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 // clang-format on
 
 TEST_F(BatchRun, RunningHostAnsweredNoStopsWithoutAnotherMessage)

@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Loss{"StopsAnswering",
                            [](host::WarmHost& host) { failureOf([&] { host.call(host::protocol::Call::TestHang); }); },
                            "did not answer within 1 seconds"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WarmHosts, HostKilledWhileIdleIsReplacedWithoutLosingAWorkbook)
 {

@@ -75,17 +75,17 @@ TEST_P(MessageBoxes, AreCentredOnTheMainWindowAndShowTheirWholeTitle)
     EXPECT_GT(seen.geometry.width(), QFontMetrics(bold).horizontalAdvance(title) + 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MessageBoxes,
-                         ::testing::Values(BoxCase{"ShortTitleOverAShownWindow", true, "", platform::Buttons::Ok,
-                                                   QMessageBox::Ok, platform::Answer::Ok},
-                                           // The start-up error comes before the window is shown, where it will be.
-                                           BoxCase{"OverAWindowPlacedButNotShown", false, "", platform::Buttons::Ok,
-                                                   QMessageBox::Ok, platform::Answer::Ok},
-                                           BoxCase{"LongTitle", true,
-                                                   "Plotvane could not find a chart host for this run",
-                                                   platform::Buttons::YesNo, QMessageBox::No, platform::Answer::No},
-                                           BoxCase{"QuestionAnsweredYes", true, "Application Error",
-                                                   platform::Buttons::YesNo, QMessageBox::Yes, platform::Answer::Yes}),
-                         [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, MessageBoxes,
+    ::testing::Values(BoxCase{"ShortTitleOverAShownWindow", true, "", platform::Buttons::Ok, QMessageBox::Ok,
+                              platform::Answer::Ok},
+                      // The start-up error comes before the window is shown, where it will be.
+                      BoxCase{"OverAWindowPlacedButNotShown", false, "", platform::Buttons::Ok, QMessageBox::Ok,
+                              platform::Answer::Ok},
+                      BoxCase{"LongTitle", true, "Plotvane could not find a chart host for this run",
+                              platform::Buttons::YesNo, QMessageBox::No, platform::Answer::No},
+                      BoxCase{"QuestionAnsweredYes", true, "Application Error", platform::Buttons::YesNo,
+                              QMessageBox::Yes, platform::Answer::Yes}),
+    [](const ::testing::TestParamInfo<BoxCase>& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
