@@ -61,7 +61,13 @@ void StartSaving(platform::Services& services, platform::MainWindow& window)
     if (stop)
         return;
     trap.stepIf(
-        108, [&] { return WarnIfExcelOpen(services); }, //
+        108,
+        [&] {
+            QStringList workbooks;
+            for (int i = 1; i <= list.count(); ++i)
+                workbooks.append(list.text(i));
+            return WarnIfExcelOpen(services, workbooks);
+        }, //
         108, [&] { stop = true; });
     if (stop)
         return;
