@@ -189,9 +189,16 @@ void Form1::Form_Load()
 
     trap.step(108, [&] { OpenHomePageAtRandom(); });
 
-    trap.stepIf(
-        108, [&] { return m_services.settings.get(QStringLiteral("Snapshot"), QString()).isEmpty(); }, //
-        108, [&] { samples::RecordSampleFiles(m_services); });
+    // A test that fails counts as an empty record: the recording runs. Either way the user's
+    // copies of the samples follow the program's.
+    bool noSnapshot = true;
+    trap.step(108, [&] { noSnapshot = m_services.settings.get(QStringLiteral("Snapshot"), QString()).isEmpty(); });
+    trap.step(108, [&] {
+        if (noSnapshot)
+            samples::RecordSampleFiles(m_services);
+        else
+            samples::RefreshSampleCopies(m_services);
+    });
 
     trap.step(126, [&] { setWindowTitle(maker::ProductName); });
     trap.step(126, [&] {
