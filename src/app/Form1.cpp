@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -273,6 +274,8 @@ void Form1::showPointer(int pointer)
         setCursor(*m_handPointer);
     else
         unsetCursor(); // the arrow, also for the hand when no hand pointer was loaded
+    // The field shows its own I-beam, which would hide the busy pointer over it.
+    Text1->setCursor(pointer == Hourglass ? Qt::WaitCursor : Qt::IBeamCursor);
 }
 
 platform::ListView& Form1::workbookList()
@@ -294,6 +297,15 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Text1)
         return Text1_DragEvent(event) || QWidget::eventFilter(watched, event);
+    // Enter presses the button that has the focus, as Space does.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button && !key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            button->click();
+            return true;
+        }
+    }
     // A move that a control does not take travels on to its parent; each handler acts only for
     // the control the pointer is really over.
     if (event->type() == QEvent::MouseMove) {
@@ -417,14 +429,13 @@ void Form1::ListView1_OLEDragDrop(const QMimeData* data)
 
 bool Form1::Text1_DragEvent(QEvent* event)
 {
-    // Files and folders come as URLs, which the field would take as text; a folder becomes the
-    // output folder instead, anything else with URLs is refused. Plain text drops as usual.
+    // A dropped folder becomes the output folder. Anything else is refused: files and folders
+    // come as URLs, which the field would take as text, and text dropped into the path would
+    // make it name another folder than the one chosen.
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (!drag->mimeData()->hasUrls())
-            return false;
         if (outfolder::DroppedFolder(m_services.fileSystem, *drag->mimeData()).isEmpty())
             drag->ignore();
         else
@@ -433,8 +444,6 @@ bool Form1::Text1_DragEvent(QEvent* event)
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        if (!drop->mimeData()->hasUrls())
-            return false;
         if (outfolder::DropOutputFolder(m_services, *this, *drop->mimeData()))
             drop->acceptProposedAction();
         else
