@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plotvane::host {
@@ -120,14 +121,25 @@ QString thisProgram()
 QString busyHostsFolder()
 {
     QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (runtime.isEmpty())
+    if (runtime.isEmpty()) {
+        // A folder of the user's own in the shared temporary folder: one that someone else made
+        // there, or one others may write, holds no notes.
         runtime = QDir::tempPath() + QStringLiteral("/plotvane-runtime-%1").arg(::getuid());
+        const QByteArray path = QFile::encodeName(runtime);
+        ::mkdir(path.constData(), 0700);
+        struct stat folder = {};
+        if (::lstat(path.constData(), &folder) != 0 || !S_ISDIR(folder.st_mode) || folder.st_uid != ::getuid()
+            || (folder.st_mode & 077) != 0)
+            return {};
+    }
     return runtime + QStringLiteral("/plotvane-hosts");
 }
 
 void noteHostBusy(const QString& folder, qint64 pid, const QString& workbook, const QString& procRoot,
                   const QString& program)
 {
+    if (folder.isEmpty())
+        return;
     // Private to the user: the notes name the workbooks being read.
     if (!QDir().mkpath(folder))
         return;
@@ -144,12 +156,16 @@ void noteHostBusy(const QString& folder, qint64 pid, const QString& workbook, co
 
 void noteHostIdle(const QString& folder, qint64 pid)
 {
+    if (folder.isEmpty())
+        return;
     QFile::remove(notePath(folder, pid));
 }
 
 QList<BusyHost> busyHostProcesses(const QString& folder, const QString& procRoot)
 {
     QList<BusyHost> busy;
+    if (folder.isEmpty())
+        return busy;
     for (const qint64 pid : runningHostProcesses(procRoot)) {
         QFile file(notePath(folder, pid));
         if (!file.open(QIODevice::ReadOnly))

@@ -30,7 +30,9 @@ std::unique_ptr<platform::SpreadsheetApplication> hostFoundRunning();
 /// The file name of the command-line export program.
 inline const QString CommandLineExportProgram = QStringLiteral("plotvane-export");
 
-/// The folder of the notes: "plotvane-hosts" in the user's runtime folder.
+/// The folder of the notes: "plotvane-hosts" in the user's runtime folder ($XDG_RUNTIME_DIR, else
+/// a private folder of the user's in the temporary folder). Empty when there is no such folder
+/// that is the user's own: then no host is noted busy.
 QString busyHostsFolder();
 
 /// A host found busy, with what its note says.

@@ -20,6 +20,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QThread>
 
@@ -386,6 +387,30 @@ INSTANTIATE_TEST_SUITE_P(Table, RunningHost, ::testing::Values(
     RunningCase{"CommandLineOnAListedWorkbook", "plotvane-export", true,  true}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+// Other programs tell a busy host from an idle one by its note: there from the opening of a
+// workbook until the host is given back.
+TEST_F(WarmHosts, ALentHostIsNotedBusyWhileItHoldsAWorkbook)
+{
+    test::TempDir notes;
+    host::WarmHostFactory hosts(testOptions());
+    hosts.setBusyFolder(notes.path());
+    const QStringList paths = workbooks({u"Held.xlsx"_s});
+    auto lent = hosts.createInstance();
+    const qint64 pid = dynamic_cast<host::WarmHost&>(*lent).processId();
+    EXPECT_TRUE(host::busyHostProcesses(notes.path()).isEmpty()) << "lent, but nothing open yet";
+    {
+        const auto workbook = lent->openWorkbook(paths.front());
+        const QList<host::BusyHost> busy = host::busyHostProcesses(notes.path());
+        ASSERT_EQ(busy.size(), 1);
+        EXPECT_EQ(busy[0].pid, pid);
+        EXPECT_EQ(busy[0].workbook, paths.front());
+        EXPECT_EQ(busy[0].program, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    }
+    lent->quit();
+    EXPECT_TRUE(host::busyHostProcesses(notes.path()).isEmpty());
+    EXPECT_EQ(hosts.idleProcessIds(), QList<qint64>{pid});
+}
 
 // A warm host that sits idle for the idle limit ends; one given back before it is used again.
 TEST_F(WarmHosts, IdleHostEndsAfterTheIdleLimit)
