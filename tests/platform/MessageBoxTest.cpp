@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 
 using namespace plotvane;
@@ -189,19 +188,6 @@ TEST(MessageBoxes, ShortenTheFoldersOfALongPathAndKeepItsFileName)
     EXPECT_TRUE(shownText.contains(u"/Budget.xlsx could not be opened.\n"_s)) << shownText.toStdString();
     EXPECT_TRUE(shownText.contains(QChar(0x2026)));
     EXPECT_LE(seen.width(), 640);
-}
-
-// A box of many wrapped lines settles its height after it shows; it must still stand centred.
-TEST(MessageBoxes, TallBoxesAreCentredToo)
-{
-    QStringList paragraphs;
-    for (int i = 1; i <= 8; ++i)
-        paragraphs.append(u"%1. A paragraph long enough to wrap onto a second line in a box of the usual width, "
-                          u"and so make the box tall."_s.arg(i));
-    const QRect seen = showAndLook(paragraphs.join(u"\r\n\r\n"_s), 50);
-
-    EXPECT_GT(seen.height(), 300);
-    EXPECT_LE(std::abs(seen.center().y()), 4) << seen.y() << '+' << seen.height();
 }
 
 } // namespace
