@@ -207,6 +207,14 @@ void WorkbookListWidget::mouseDoubleClickEvent(QMouseEvent* event)
 void WorkbookListWidget::keyPressEvent(QKeyEvent* event)
 {
     Q_EMIT keyDown(keyCode(event->key()));
+    // The list makes its first entry current, unselected, when it takes the focus; moving down
+    // from there would pass over it. With nothing selected, Down selects the first entry.
+    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier && selectedItems().isEmpty()
+        && topLevelItemCount() > 0) {
+        setSelected(1);
+        scrollToItem(topLevelItem(0));
+        return;
+    }
     QTreeWidget::keyPressEvent(event);
 }
 
