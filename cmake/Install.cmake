@@ -84,8 +84,9 @@ if(PLOTVANE_PYTHON_BUILT)
         "plotvane (= ${PROJECT_VERSION}), python3 (>= ${PLOTVANE_PYTHON_VERSION}), python3 (<< 3.${_python_next})")
     set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS "fonts-noto-cjk")
     set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-distributed")
-    set(CPACK_COMPONENT_PYTHON_DESCRIPTION "save the charts of spreadsheet workbooks as images, from Python\n\
-The Python module plotvane draws the charts of spreadsheet workbooks with\n\
+    # Both packages share the summary line; each has its own description under it.
+    set(CPACK_COMPONENT_UNSPECIFIED_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+    set(CPACK_COMPONENT_PYTHON_DESCRIPTION "The Python module plotvane draws the charts of spreadsheet workbooks with\n\
 Plotvane's chart engine: plotvane.render() returns a workbook's chart images,\n\
 plotvane.export() writes them as the command plotvane-export does. Every chart\n\
 is drawn in a separate chart host process, so no workbook can crash or hang\n\
