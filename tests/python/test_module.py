@@ -67,6 +67,7 @@ BAD_WORKBOOKS = [
     ("entity expansion", lambda: with_part("xl/workbook.xml", BILLION_LAUGHS), ""),
     ("chart nested too deep", lambda: with_part("xl/charts/chart1.xml", b"<a>" * 100000 + b"</a>" * 100000), ""),
     ("seed chart cut short", lambda: with_part("xl/charts/chart1.xml", seed_chart()[:900]), ""),
+    ("chart part that inflates past its limit", lambda: with_part("xl/charts/chart1.xml", b" " * (64 << 20)), ""),
     ("chart of another kind of part", lambda: with_part("xl/charts/chart1.xml", b"\x89PNG\r\n\x1a\n" * 64), ""),
 ]
 
