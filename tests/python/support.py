@@ -74,3 +74,18 @@ def main():
 def json_record(line):
     """One JSON record of plotvane-export's --json output, as a dict."""
     return json.loads(line)
+
+
+def child_processes():
+    """The process ids of this process's children (the chart hosts it keeps)."""
+    children = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            if int(fields[1]) == os.getpid() and fields[0] != "Z":
+                children.append(int(entry))
+    return children

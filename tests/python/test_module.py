@@ -3,6 +3,7 @@ hostile workbooks."""
 
 import io
 import os
+import select
 import signal
 import stat
 import sys
@@ -245,6 +246,44 @@ class HostTest(FakeHostTest):
         drawing.join()
         self.assertEqual(len(results), 1)
         self.assertEqual([c.name for c in results[0]], ["Quarterly Sales 1-1.png"])
+
+    def test_a_host_ended_between_calls_is_replaced(self):
+        # Hosts are kept running for the next call; one killed meanwhile costs nothing.
+        book = os.path.join(support.SAMPLES, "Quarterly Sales.xlsx")
+        [first] = plotvane.render(book)
+        hosts = support.child_processes()
+        self.assertTrue(hosts)
+        for pid in hosts:
+            os.kill(pid, signal.SIGKILL)
+        # Once they have ended (a host killed during a call fails that call).
+        for _ in range(1000):
+            if not support.child_processes():
+                break
+            time.sleep(0.01)
+        [second] = plotvane.render(book)
+        self.assertEqual(support.digest(second.data), support.digest(first.data))
+        plotvane._native.shut_down()
+        self.assertEqual(support.child_processes(), [])
+
+    def test_a_forked_child_draws_with_hosts_of_its_own(self):
+        book = os.path.join(support.SAMPLES, "Quarterly Sales.xlsx")
+        [chart] = plotvane.render(book)
+        reader, writer = os.pipe()
+        pid = os.fork()
+        if pid == 0:  # the child: its parent's hosts and threads are not its own
+            try:
+                os.write(writer, support.digest(plotvane.render(book)[0].data).encode())
+            finally:
+                os._exit(0)
+        os.close(writer)
+        # A child that waits on its parent's threads would never answer.
+        answered = select.select([reader], [], [], 60)[0]
+        if not answered:
+            os.kill(pid, signal.SIGKILL)
+        os.waitpid(pid, 0)
+        with os.fdopen(reader) as answer:
+            self.assertTrue(answered, "the forked child did not draw")
+            self.assertEqual(answer.read(), support.digest(chart.data))
 
     def test_threads_draw_side_by_side(self):
         book = os.path.join(support.SAMPLES, CHART_SHEET_SAMPLE)

@@ -11,6 +11,7 @@ broken or hostile workbook never crashes or hangs the interpreter: it is reporte
 Workbooks are only read, never changed.
 """
 
+import atexit
 import json
 import operator
 import os
@@ -25,6 +26,11 @@ __all__ = ["Chart", "WorkbookError", "render", "export"]
 _HOST = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), _location.HOST))
 
 _FORMATS = ("jpeg", "png", "svg", "pdf")
+
+# The module keeps chart hosts running between calls; they end with the interpreter, and a forked
+# child starts its own.
+atexit.register(_native.shut_down)
+os.register_at_fork(after_in_child=_native.forget_after_fork)
 
 
 class WorkbookError(Exception):
