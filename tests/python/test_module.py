@@ -166,8 +166,9 @@ class RenderTest(support.TempFolderTest):
     def test_refuses_wrong_options(self):
         book = os.path.join(support.SAMPLES, "Quarterly Sales.xlsx")
         for options, error in [({"format": "gif"}, ValueError), ({"scale": 0}, ValueError),
-                               ({"scale": 9}, ValueError), ({"quality": 0}, ValueError),
-                               ({"quality": 101}, ValueError), ({"format": b"png"}, TypeError),
+                               ({"scale": 9}, ValueError), ({"format": "jpeg", "quality": 0}, ValueError),
+                               ({"format": "jpeg", "quality": 101}, ValueError), ({"quality": 50}, ValueError),
+                               ({"format": b"png"}, TypeError),
                                ({"scale": "2"}, TypeError), ({"quality": 9.5}, TypeError),
                                ({"quality": True}, TypeError)]:
             with self.subTest(options=options):

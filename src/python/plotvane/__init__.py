@@ -122,9 +122,9 @@ def render(workbook, *, format="png", scale=1.0, quality=90):
 
     workbook  the path of an .xlsx, .xlsm, .xltx, .xltm, .xlsb or .xls workbook (str, bytes or
               os.PathLike)
-    format    "png" (the default), "jpeg", "svg" or "pdf"
+    format    "png" (the default), "jpeg" (or "jpg"), "svg" or "pdf"
     scale     every image this many times its size on the sheet (above 0, up to 8)
-    quality   JPEG quality, 1 to 100
+    quality   JPEG quality, 1 to 100; the other formats take only the default
 
     Raises WorkbookError, naming the workbook, when the workbook cannot be read or a chart of it
     cannot be drawn (a workbook that crashes or hangs its chart host included); ValueError for a
@@ -142,8 +142,8 @@ def render(workbook, *, format="png", scale=1.0, quality=90):
         exported = os.path.join(folder, name) if name not in ("", ".", "..") else shown
         if exported != shown:
             os.symlink(os.path.abspath(shown), exported)
-        code, records, err = _run(["--out", folder, "--jobs", "1", "--quiet", "--json", "-"] + options
-                                  + ["--", exported])
+        _, records, _ = _run(["--out", folder, "--jobs", "1", "--quiet", "--json", "-"] + options
+                             + ["--", exported])
         errors = [_without_prefix(r["message"].replace(exported, shown), shown + ": ") for r in records
                   if r.get("type") == "error"]
         if errors:
@@ -170,9 +170,9 @@ def export(workbooks, out_dir, *, format="jpeg", scale=1.0, quality=90, jobs=Non
 
     workbooks  an iterable of workbook paths (str, bytes or os.PathLike), or one path
     out_dir    the folder for the images of charts on worksheets; it must exist
-    format     "jpeg" (the default), "png", "svg" or "pdf"
+    format     "jpeg" (the default, or "jpg"), "png", "svg" or "pdf"
     scale      every image this many times its size on the sheet (above 0, up to 8)
-    quality    JPEG quality, 1 to 100
+    quality    JPEG quality, 1 to 100; the other formats take only the default
     jobs       how many workbooks are exported side by side; None: one per processor core
 
     Returns one dict per record, in order: for each image written

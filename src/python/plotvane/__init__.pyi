@@ -2,7 +2,7 @@ import os
 from typing import Any, Iterable, Literal, Optional, Union
 
 _Path = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
-_Format = Literal["jpeg", "png", "svg", "pdf"]
+_Format = Literal["jpeg", "jpg", "png", "svg", "pdf"]
 
 __all__ = ["Chart", "WorkbookError", "render", "export"]
 
