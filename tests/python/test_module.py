@@ -87,6 +87,11 @@ CRASHING_HOST = textwrap.dedent("""\
     os.kill(os.getpid(), signal.SIGSEGV)
     """)
 
+# A chart host that greets as the real one does, then never answers: a workbook that hangs its
+# host.
+HANGING_HOST = CRASHING_HOST.replace("os.kill(os.getpid(), signal.SIGSEGV)", "time.sleep(3600)").replace(
+    "import os, signal, subprocess, sys", "import os, signal, subprocess, sys, time")
+
 # A chart host that starts only once the file "go" beside it exists (and says it is waiting by
 # writing the file "started"): a host whose start another Python thread must allow.
 GATED_HOST = textwrap.dedent("""\
@@ -217,6 +222,14 @@ class HostTest(FakeHostTest):
         # The next workbook is drawn as before.
         plotvane._HOST = self.real_host
         self.assertEqual(len(plotvane.render(book)), 1)
+
+    def test_a_workbook_that_hangs_its_host_is_given_up_on(self):
+        self.use_host(HANGING_HOST)
+        book = os.path.join(support.SAMPLES, "Quarterly Sales.xlsx")
+        with self.assertRaises(plotvane.WorkbookError) as raised:
+            plotvane.render(book)
+        self.assertTrue(str(raised.exception).startswith(book + ": "), str(raised.exception))
+        self.assertIn("did not answer", str(raised.exception))
 
     def test_a_host_that_cannot_start_is_named_with_the_workbook(self):
         book = os.path.join(support.SAMPLES, "Quarterly Sales.xlsx")
