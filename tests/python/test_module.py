@@ -342,6 +342,7 @@ class ExportTest(support.TempFolderTest):
 
     def test_options_reach_the_command(self):
         [book] = [b for b in self.copy_samples("books") if b.endswith("Quarterly Sales.xlsx")]
+        self.assertEqual(plotvane.export([], self.folder), [])
         records = plotvane.export(book, self.folder, format="png", scale=0.5, jobs=1)
         self.assertEqual([os.path.basename(r["file"]) for r in records], ["Quarterly Sales 1-1.png"])
         [chart] = plotvane.render(book)

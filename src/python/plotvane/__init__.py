@@ -168,7 +168,8 @@ def export(workbooks, out_dir, *, format="jpeg", scale=1.0, quality=90, jobs=Non
     "<workbook name> <chart sheet>-0.<ext>", replacing files of those names. An error goes into
     the records and the export goes on with the next chart or workbook, as on the command line.
 
-    workbooks  an iterable of workbook paths (str, bytes or os.PathLike), or one path
+    workbooks  an iterable of workbook paths (str, bytes or os.PathLike), or one path; an empty
+               one exports nothing and returns []
     out_dir    the folder for the images of charts on worksheets; it must exist
     format     "jpeg" (the default, or "jpg"), "png", "svg" or "pdf"
     scale      every image this many times its size on the sheet (above 0, up to 8)
@@ -193,5 +194,8 @@ def export(workbooks, out_dir, *, format="jpeg", scale=1.0, quality=90, jobs=Non
         if isinstance(jobs, bool):
             raise TypeError("jobs must be an int or None")
         arguments += ["--jobs", str(operator.index(jobs))]
+    if not paths:
+        # Nothing to do, as for a chunk of a list that came out empty (the command would refuse).
+        return []
     _, records, _ = _run(arguments + ["--"] + paths)
     return records
