@@ -109,8 +109,12 @@ check_python() {
         return 77
     fi
     echo "not a workbook" >Broken.xlsx
-    # Debian's Python, as the package is for it; the prefix's host, not the build tree's.
-    PYTHONPATH=$packages /usr/bin/python3 - "$prefix" "$work/out" <<'PYTHON' || fail "the installed module does not work"
+    # Debian's Python, as the package is for it; the prefix's host, not the build tree's. A
+    # sanitizer build's module needs the sanitizers' runtime loaded first (see tests/python).
+    local preload=()
+    [ -z "${PLOTVANE_PYTHON_PRELOAD:-}" ] ||
+        preload=(env "LD_PRELOAD=$PLOTVANE_PYTHON_PRELOAD" PYTHONMALLOC=malloc ASAN_OPTIONS=detect_leaks=0)
+    PYTHONPATH=$packages "${preload[@]}" /usr/bin/python3 - "$prefix" "$work/out" <<'PYTHON' || fail "the installed module does not work"
 import os, sys
 import plotvane
 prefix, out = sys.argv[1:]

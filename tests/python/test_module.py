@@ -84,6 +84,7 @@ CRASHING_HOST = textwrap.dedent("""\
     sys.stdout.flush()
     real.kill()
     sys.stdin.buffer.readline()
+    signal.signal(signal.SIGSEGV, signal.SIG_DFL)  # no sanitizer's handler stands in the way
     os.kill(os.getpid(), signal.SIGSEGV)
     """)
 
