@@ -120,6 +120,7 @@ import plotvane
 prefix, out = sys.argv[1:]
 assert plotvane._HOST == os.path.join(prefix, "libexec/plotvane/plotvane-host"), plotvane._HOST
 assert plotvane.__file__.startswith(prefix), plotvane.__file__
+assert plotvane.__version__, plotvane.__version__
 charts = plotvane.render("Quarterly Sales.xlsx")
 assert [c.name for c in charts] == ["Quarterly Sales 1-1.png"], charts
 assert charts[0].data.startswith(b"\x89PNG")

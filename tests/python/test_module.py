@@ -350,6 +350,10 @@ class ExportTest(support.TempFolderTest):
         self.assertEqual((records[0]["width"], records[0]["height"]),
                          (round(chart.width / 2), round(chart.height / 2)))
 
+    def test_names_the_version_of_the_export_program(self):
+        _, version = self.run_export_program(["--version"])
+        self.assertEqual(version.split(), ["plotvane-export", plotvane.__version__])
+
     def test_refuses_a_missing_folder_and_wrong_options(self):
         book = os.path.join(support.SAMPLES, "Quarterly Sales.xlsx")
         with self.assertRaises(FileNotFoundError):

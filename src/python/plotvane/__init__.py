@@ -17,9 +17,11 @@ import operator
 import os
 import tempfile
 
-from . import _location, _native
+from . import _location, _native, _version
 
 __all__ = ["Chart", "WorkbookError", "render", "export"]
+
+__version__ = _version.VERSION
 
 # The chart host program: in the build tree the one beside the programs, once installed the one
 # in libexec/plotvane of the same prefix.

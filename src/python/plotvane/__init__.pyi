@@ -6,6 +6,8 @@ _Format = Literal["jpeg", "jpg", "png", "svg", "pdf"]
 
 __all__ = ["Chart", "WorkbookError", "render", "export"]
 
+__version__: str
+
 class WorkbookError(Exception):
     """A workbook whose charts could not all be drawn; str() names the workbook."""
 
