@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <exception>
 #include <functional>
 #include <new>
 #include <utility>
@@ -72,13 +73,15 @@ struct HostThreads::Worker
         return output;
     }
 
-    /// Runs \a job in the thread and waits until it is done.
+    /// Runs \a job in the thread and waits until it is done; throws what the job threw.
     void runInThread(const std::function<void()>& job)
     {
         std::unique_lock lock(mutex);
         pending = &job;
         changed.notify_all();
         changed.wait(lock, [this] { return pending == nullptr && !running; });
+        if (failure)
+            std::rethrow_exception(std::exchange(failure, nullptr));
     }
 
     /// The thread's loop: each job handed over, until the worker ends.
@@ -92,8 +95,16 @@ struct HostThreads::Worker
             const std::function<void()>* job = std::exchange(pending, nullptr);
             running = true;
             lock.unlock();
-            (*job)();
+            // What escaped the job (memory ran out) goes to the caller: it would end the
+            // interpreter here.
+            std::exception_ptr thrown;
+            try {
+                (*job)();
+            } catch (...) {
+                thrown = std::current_exception();
+            }
             lock.lock();
+            failure = thrown;
             running = false;
             changed.notify_all();
         }
@@ -106,6 +117,7 @@ struct HostThreads::Worker
     const std::function<void()>* pending = nullptr; ///< the job handed over, until the thread takes it
     bool running = false;
     bool stopping = false;
+    std::exception_ptr failure; ///< what the last job threw
 };
 
 HostThreads& HostThreads::instance()
