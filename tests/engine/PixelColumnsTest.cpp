@@ -41,8 +41,8 @@ Difference difference(const QImage& a, const QImage& b)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            const int most = std::max(
-                {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+            const int most =
+                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
             d.largest = std::max(d.largest, most);
             clear += most > 64;
         }
@@ -176,12 +176,13 @@ TEST(StrokeByColumnsTest, leavesToTheStrokeWhatItCannotStandInFor)
 
     QPen dashed = roundPen(Qt::black, 2);
     dashed.setStyle(Qt::DashLine);
-    for (const QPen& pen : {dashed, QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin),
-                            QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin),
-                            QPen(QBrush(Qt::black, Qt::Dense4Pattern), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)}) {
+    for (const QPen& pen :
+         {dashed, QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin),
+          QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin),
+          QPen(QBrush(Qt::black, Qt::Dense4Pattern), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)}) {
         painter.setPen(pen);
-        EXPECT_FALSE(strokeByColumns(&painter, RandomLine)) << "pen style " << pen.style() << ", join "
-                                                            << pen.joinStyle() << ", brush " << pen.brush().style();
+        EXPECT_FALSE(strokeByColumns(&painter, RandomLine))
+            << "pen style " << pen.style() << ", join " << pen.joinStyle() << ", brush " << pen.brush().style();
     }
     painter.setPen(roundPen(Qt::black, 2));
     painter.rotate(10);

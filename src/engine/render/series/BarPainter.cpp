@@ -55,8 +55,8 @@ void paintBars(QPainter* painter, const ChartGroup& group, const GroupValues& va
         const QColor fill = seriesFill(style, s, seriesCount);
         // Bars narrower than a pixel, of a series whose bars are all of one plain colour: filled
         // together after the others, as what each pixel column shows.
-        const std::optional<QColor> together = plainFill(s, fill, group.varyColors && seriesCount == 1);
-        QList<QRectF> narrow;
+        const std::optional<QColor> plain = plainFill(s, fill, group.varyColors && seriesCount == 1);
+        NarrowBars together(painter, key.horizontal());
         for (int i = 0; i < values.categoryCount; ++i) {
             const auto& span = values.spans[k][i];
             if (!span)
@@ -76,8 +76,8 @@ void paintBars(QPainter* painter, const ChartGroup& group, const GroupValues& va
             }
             const QRectF bar = key.horizontal() ? QRectF(QPointF(a, low), QPointF(b, high)).normalized()
                                                 : QRectF(QPointF(low, a), QPointF(high, b)).normalized();
-            if (hair && together) {
-                narrow.append(bar);
+            if (hair && plain && together.active()) {
+                together.add(bar);
                 continue;
             }
             const QColor automatic =
@@ -92,9 +92,8 @@ void paintBars(QPainter* painter, const ChartGroup& group, const GroupValues& va
                 painter->drawRect(bar);
             }
         }
-        if (!narrow.isEmpty() && !fillBarsByColumns(painter, narrow, *together, key.horizontal()))
-            for (const QRectF& bar : narrow)
-                painter->fillRect(bar, *together);
+        if (plain)
+            together.fill(painter, *plain);
     }
     painter->restore();
 }

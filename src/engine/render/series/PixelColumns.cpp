@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -31,7 +32,7 @@ constexpr double FarOff = 1e7;
 
 // Where the coverage is worked out: the painter's device pixels, along the key axis ("along",
 // columns; x when alongX) and across it ("across", rows).
-struct Frame
+struct DeviceFrame
 {
     QTransform toDevice;
     QRect area; // the pixels that may change: the device within the clip's bounds
@@ -45,7 +46,7 @@ struct Frame
     int acrossEnd() const { return alongX ? area.bottom() + 1 : area.right() + 1; }
 };
 
-std::optional<Frame> frameOf(const QPainter* painter, bool alongX)
+std::optional<DeviceFrame> frameOf(const QPainter* painter, bool alongX)
 {
     const std::optional<PixelGrid> grid = pixelGridOf(painter);
     if (!grid || !painter->testRenderHint(QPainter::Antialiasing) || painter->opacity() < 1
@@ -58,7 +59,7 @@ std::optional<Frame> frameOf(const QPainter* painter, bool alongX)
     QRect area(0, 0, device->width(), device->height());
     if (painter->hasClipping())
         area &= grid->toDevice.mapRect(painter->clipBoundingRect()).toAlignedRect();
-    return Frame{grid->toDevice, area, alongX};
+    return DeviceFrame{grid->toDevice, area, alongX};
 }
 
 // The coverage of a block of pixels by one colour, filled in column by column and painted as
@@ -67,7 +68,8 @@ class CoverageImage
 {
 public:
     // Columns alongFrom to alongTo and rows acrossFrom to acrossTo (ends excluded) of \a frame.
-    CoverageImage(const Frame& frame, int alongFrom, int alongTo, int acrossFrom, int acrossTo, const QColor& color)
+    CoverageImage(const DeviceFrame& frame, int alongFrom, int alongTo, int acrossFrom, int acrossTo,
+                  const QColor& color)
         : m_frame(frame)
         , m_alongFrom(alongFrom)
         , m_acrossFrom(acrossFrom)
@@ -105,7 +107,7 @@ public:
     }
 
 private:
-    const Frame& m_frame;
+    const DeviceFrame& m_frame;
     int m_alongFrom;
     int m_acrossFrom;
     QImage m_image;
@@ -122,7 +124,7 @@ struct Point
 
 // Returns the points of \a line in device pixels, in order along the axis; none when they go back
 // and forth along it or some are not numbers or far off.
-std::optional<std::vector<Point>> monotonePoints(const Frame& frame, const QList<QPointF>& line)
+std::optional<std::vector<Point>> monotonePoints(const DeviceFrame& frame, const QList<QPointF>& line)
 {
     std::vector<Point> points;
     points.reserve(size_t(line.size()));
@@ -236,11 +238,20 @@ void addSpan(std::vector<double>& coverage, int rowFrom, int rowTo, double top, 
         coverage[size_t(rb - rowFrom)] += weight * (bottom - rb);
 }
 
-// A bar in device pixels, along and across the key axis.
-struct Bar
+// Returns log(1 - share) for a share of a pixel from 0 to 1, from a table: a fill's share is
+// known to 1/4096 at best after the rasteriser's 8 bits, and a table is several times cheaper
+// than the logarithm for the hundreds of thousands of bars a chart may hold.
+double logLeft(double share)
 {
-    double a0, a1, b0, b1;
-};
+    constexpr int Steps = 4096;
+    static const std::vector<double> table = [] {
+        std::vector<double> t(Steps);
+        for (int k = 0; k < Steps; ++k)
+            t[size_t(k)] = std::log1p(-double(k) / Steps);
+        return t;
+    }();
+    return table[size_t(std::clamp(std::lround(share * Steps), 0L, long(Steps - 1)))];
+}
 
 } // namespace
 
@@ -248,7 +259,7 @@ bool strokeByColumns(QPainter* painter, const QList<QPointF>& line, bool alongX)
 {
     if (line.size() < MinimumPoints)
         return false;
-    const std::optional<Frame> frame = frameOf(painter, alongX);
+    const std::optional<DeviceFrame> frame = frameOf(painter, alongX);
     const QPen pen = painter->pen();
     if (!frame || pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern
         || pen.joinStyle() != Qt::RoundJoin)
@@ -305,39 +316,50 @@ bool strokeByColumns(QPainter* painter, const QList<QPointF>& line, bool alongX)
     return true;
 }
 
-bool fillBarsByColumns(QPainter* painter, const QList<QRectF>& bars, const QColor& color, bool alongX)
+struct NarrowBars::Frame : DeviceFrame
+{};
+
+NarrowBars::NarrowBars(const QPainter* painter, bool alongX)
 {
-    const std::optional<Frame> frame = frameOf(painter, alongX);
-    if (!frame)
-        return false;
-    std::vector<Bar> spans;
-    spans.reserve(size_t(bars.size()));
-    double top = std::numeric_limits<double>::infinity();
-    double bottom = -top;
-    for (const QRectF& bar : bars) {
-        const QRectF d = frame->toDevice.mapRect(bar).normalized();
-        const Bar b = alongX ? Bar{d.left(), d.right(), d.top(), d.bottom()}
-                             : Bar{d.top(), d.bottom(), d.left(), d.right()};
-        if (!(std::abs(b.a0) < FarOff && std::abs(b.a1) < FarOff && std::abs(b.b0) < FarOff && std::abs(b.b1) < FarOff))
-            return false;
-        if (b.a0 < b.a1 && b.b0 < b.b1) {
-            spans.push_back(b);
-            top = std::min(top, b.b0);
-            bottom = std::max(bottom, b.b1);
-        }
-    }
-    if (spans.empty())
-        return true;
-    std::sort(spans.begin(), spans.end(), [](const Bar& x, const Bar& y) { return x.a0 < y.a0; });
-    double last = spans.front().a1;
-    for (const Bar& b : spans)
+    if (const std::optional<DeviceFrame> frame = frameOf(painter, alongX))
+        m_frame = std::make_unique<Frame>(Frame{*frame});
+}
+
+NarrowBars::~NarrowBars() = default;
+
+void NarrowBars::add(const QRectF& bar)
+{
+    const QRectF d = m_frame->toDevice.mapRect(bar).normalized();
+    const auto clamped = [](double v) { return float(std::clamp(v, -FarOff, FarOff)); };
+    // Far-off ends are cut off where no image reaches; a bar that is not a number is not drawn.
+    const Bar b = m_frame->alongX ? Bar{clamped(d.left()), clamped(d.right()), clamped(d.top()), clamped(d.bottom())}
+                                  : Bar{clamped(d.top()), clamped(d.bottom()), clamped(d.left()), clamped(d.right())};
+    if (b.a0 < b.a1 && b.b0 < b.b1)
+        m_bars.push_back(b);
+}
+
+void NarrowBars::fill(QPainter* painter, const QColor& color)
+{
+    if (!m_frame || m_bars.empty())
+        return;
+    const DeviceFrame& frame = *m_frame;
+    std::sort(m_bars.begin(), m_bars.end(), [](const Bar& x, const Bar& y) { return x.a0 < y.a0; });
+    float last = m_bars.front().a1;
+    float top = m_bars.front().b0;
+    float bottom = m_bars.front().b1;
+    for (const Bar& b : m_bars) {
         last = std::max(last, b.a1);
-    const int columnFrom = std::max(frame->alongBegin(), int(std::floor(spans.front().a0)));
-    const int columnTo = std::min(frame->alongEnd(), int(std::ceil(last)));
-    const int rowFrom = std::max(frame->acrossBegin(), int(std::floor(top)));
-    const int rowTo = std::min(frame->acrossEnd(), int(std::ceil(bottom)));
-    if (columnFrom >= columnTo || rowFrom >= rowTo)
-        return true;
+        top = std::min(top, b.b0);
+        bottom = std::max(bottom, b.b1);
+    }
+    const int columnFrom = std::max(frame.alongBegin(), int(std::floor(m_bars.front().a0)));
+    const int columnTo = std::min(frame.alongEnd(), int(std::ceil(last)));
+    const int rowFrom = std::max(frame.acrossBegin(), int(std::floor(top)));
+    const int rowTo = std::min(frame.acrossEnd(), int(std::ceil(bottom)));
+    if (columnFrom >= columnTo || rowFrom >= rowTo) {
+        m_bars.clear();
+        return;
+    }
 
     // Each antialiased fill of a colour over what is there leaves (1 - its coverage) of it; the
     // fills one over another leave the product, gathered here as a sum of logarithms. A bar that
@@ -345,7 +367,7 @@ bool fillBarsByColumns(QPainter* painter, const QList<QRectF>& bars, const QColo
     // same share, added to the first and taken off after the last.
     const double alpha = color.alphaF();
     const size_t rows = size_t(rowTo - rowFrom);
-    std::vector<double> logLeft(rows + 1);
+    std::vector<double> left(rows + 1);
     std::vector<int> whole(rows + 1);
     const auto add = [&](int from, int to, double share) {
         if (from >= to)
@@ -354,25 +376,27 @@ bool fillBarsByColumns(QPainter* painter, const QList<QRectF>& bars, const QColo
             ++whole[size_t(from - rowFrom)];
             --whole[size_t(to - rowFrom)];
         } else if (share > 0) {
-            const double l = std::log1p(-share);
-            logLeft[size_t(from - rowFrom)] += l;
-            logLeft[size_t(to - rowFrom)] -= l;
+            const double l = logLeft(share);
+            left[size_t(from - rowFrom)] += l;
+            left[size_t(to - rowFrom)] -= l;
         }
     };
-    CoverageImage image(*frame, columnFrom, columnTo, rowFrom, rowTo, QColor(color.rgb()));
+    CoverageImage image(frame, columnFrom, columnTo, rowFrom, rowTo, QColor(color.rgb()));
     std::vector<const Bar*> active;
     size_t next = 0;
     for (int c = columnFrom; c < columnTo; ++c) {
-        while (next < spans.size() && spans[next].a0 < c + 1)
-            active.push_back(&spans[next++]);
+        while (next < m_bars.size() && m_bars[next].a0 < c + 1)
+            active.push_back(&m_bars[next++]);
         active.erase(std::remove_if(active.begin(), active.end(), [c](const Bar* b) { return b->a1 <= c; }),
                      active.end());
-        std::fill(logLeft.begin(), logLeft.end(), 0.0);
+        if (active.empty())
+            continue;
+        std::fill(left.begin(), left.end(), 0.0);
         std::fill(whole.begin(), whole.end(), 0);
         for (const Bar* b : active) {
-            const double width = std::min(b->a1, c + 1.0) - std::max(b->a0, double(c));
-            const double t = std::max(b->b0, double(rowFrom));
-            const double u = std::min(b->b1, double(rowTo));
+            const double width = std::min(double(b->a1), c + 1.0) - std::max(double(b->a0), double(c));
+            const double t = std::max(double(b->b0), double(rowFrom));
+            const double u = std::min(double(b->b1), double(rowTo));
             if (width <= 0 || !(t < u))
                 continue;
             const double share = alpha * std::min(width, 1.0);
@@ -390,12 +414,24 @@ bool fillBarsByColumns(QPainter* painter, const QList<QRectF>& bars, const QColo
         double l = 0;
         int w = 0;
         for (int r = rowFrom; r < rowTo; ++r) {
-            l += logLeft[size_t(r - rowFrom)];
+            l += left[size_t(r - rowFrom)];
             w += whole[size_t(r - rowFrom)];
-            image.set(c, r, w > 0 ? 1.0 : 1.0 - std::exp(l));
+            if (w > 0 || l < 0)
+                image.set(c, r, w > 0 ? 1.0 : 1.0 - std::exp(l));
         }
     }
     image.paint(painter);
+    m_bars.clear();
+}
+
+bool fillBarsByColumns(QPainter* painter, const QList<QRectF>& bars, const QColor& color, bool alongX)
+{
+    NarrowBars together(painter, alongX);
+    if (!together.active())
+        return false;
+    for (const QRectF& bar : bars)
+        together.add(bar);
+    together.fill(painter, color);
     return true;
 }
 

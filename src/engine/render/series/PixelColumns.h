@@ -10,6 +10,9 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <memory>
+#include <vector>
+
 class QPainter;
 
 namespace plotvane::engine::render::series {
@@ -25,13 +28,41 @@ namespace plotvane::engine::render::series {
 /// antialiasing or that turns what it draws; also while setPointReduction(false) is in force.
 bool strokeByColumns(QPainter* painter, const QList<QPointF>& line, bool alongX = true);
 
-/// Fills \a bars (rectangles in \a painter's coordinates) with \a color as one image: each pixel
-/// takes the colour that filling each bar in turn, antialiased, builds up there. Bars of one colour
-/// commute, so the order they come in does not matter.
-///
-/// Returns false, drawing nothing, where the caller fills each bar as before: on a painter without
-/// pixels, without antialiasing or that turns what it draws, or while setPointReduction(false)
-/// is in force.
+/// Bars of one colour filled together as one image: each pixel takes the colour that filling each
+/// bar in turn, antialiased, builds up there. Fills of one colour commute, so the order the bars
+/// come in does not matter. The bars are kept in device pixels, 16 bytes each.
+class NarrowBars
+{
+public:
+    /// Bars for \a painter, thin along x when \a alongX (columns), else along y.
+    NarrowBars(const QPainter* painter, bool alongX = true);
+    ~NarrowBars();
+    NarrowBars(const NarrowBars&) = delete;
+    NarrowBars& operator=(const NarrowBars&) = delete;
+
+    /// False where the caller fills each bar itself: on a painter without pixels (SVG, PDF),
+    /// without antialiasing or that turns what it draws, or while setPointReduction(false) is in
+    /// force. Nothing may be added then.
+    bool active() const { return m_frame != nullptr; }
+
+    /// Adds \a bar, a rectangle in the painter's coordinates.
+    void add(const QRectF& bar);
+
+    /// Paints the bars added so far in \a color onto \a painter and forgets them.
+    void fill(QPainter* painter, const QColor& color);
+
+private:
+    struct Frame;
+    struct Bar
+    {
+        float a0, a1, b0, b1; // along the key axis and across it, in device pixels
+    };
+    std::unique_ptr<Frame> m_frame;
+    std::vector<Bar> m_bars;
+};
+
+/// Fills \a bars (rectangles in \a painter's coordinates) with \a color through NarrowBars.
+/// Returns false, drawing nothing, where it is not active and the caller fills each bar.
 bool fillBarsByColumns(QPainter* painter, const QList<QRectF>& bars, const QColor& color, bool alongX = true);
 
 } // namespace plotvane::engine::render::series
