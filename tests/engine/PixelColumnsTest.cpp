@@ -177,7 +177,7 @@ TEST(StrokeByColumnsTest, leavesToTheStrokeWhatItCannotStandInFor)
     QPen dashed = roundPen(Qt::black, 2);
     dashed.setStyle(Qt::DashLine);
     for (const QPen& pen :
-         {dashed, QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin),
+         {dashed, roundPen(Qt::black, 200), QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin),
           QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin),
           QPen(QBrush(Qt::black, Qt::Dense4Pattern), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)}) {
         painter.setPen(pen);

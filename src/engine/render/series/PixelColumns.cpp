@@ -26,6 +26,11 @@ constexpr int Strips = 16;
 // (a vertical line of a handful of points) is stroked: its joins and ends are what it shows.
 constexpr qsizetype MinimumPoints = 100;
 
+// The widest pen a line drawn by columns has, in device pixels: widening costs the strips the
+// pen reaches, and a pen of hundreds of pixels (a file may ask for 1,584 points) would cost
+// more than the stroke it stands in for.
+constexpr double WidestPen = 64;
+
 // Coordinates beyond this many device pixels are left to the stroker, which clips them; here
 // they would only cost arithmetic far off the image.
 constexpr double FarOff = 1e7;
@@ -268,6 +273,8 @@ bool strokeByColumns(QPainter* painter, const QList<QPointF>& line, bool alongX)
     if (std::abs(std::abs(frame->toDevice.m22()) - scale) > 1e-9 * scale)
         return false; // a pen stretched one way is no round disc
     const double radius = (pen.isCosmetic() ? std::max(1.0, pen.widthF()) : pen.widthF() * scale) / 2;
+    if (!(radius <= WidestPen / 2))
+        return false;
     const std::optional<std::vector<Point>> points = monotonePoints(*frame, line);
     // A line of fewer points than columns is stroked: its points stand apart and its edges
     // slope, which the strips only approximate.

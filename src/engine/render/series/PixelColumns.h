@@ -24,8 +24,9 @@ namespace plotvane::engine::render::series {
 ///
 /// Returns false, drawing nothing, where that does not stand in for the stroke and the caller
 /// strokes as before: a line of fewer points, one whose points go back and forth along the axis,
-/// a dashed, patterned, mitred or bevelled pen, or a painter without pixels (SVG, PDF), without
-/// antialiasing or that turns what it draws; also while setPointReduction(false) is in force.
+/// a dashed, patterned, mitred or bevelled pen or one wider than 64 pixels, or a painter without
+/// pixels (SVG, PDF), without antialiasing or that turns what it draws; also while
+/// setPointReduction(false) is in force.
 bool strokeByColumns(QPainter* painter, const QList<QPointF>& line, bool alongX = true);
 
 /// Bars of one colour filled together as one image: each pixel takes the colour that filling each
