@@ -216,7 +216,17 @@ struct BarsCase
     QList<QRectF> bars;
     QColor color;
     double scale = 1;
+    bool alongX = true;
 };
+
+// The bars turned a quarter, for a bar chart whose categories run along y.
+QList<QRectF> turned(const QList<QRectF>& bars)
+{
+    QList<QRectF> out;
+    for (const QRectF& bar : bars)
+        out.append(QRectF(bar.y() - 10, bar.x() - 10, bar.height(), bar.width()));
+    return out;
+}
 
 void PrintTo(const BarsCase& c, std::ostream* os)
 {
@@ -231,7 +241,7 @@ TEST_P(FillBarsByColumnsTest, looksAsEveryBarFilled)
 {
     const BarsCase& c = GetParam();
     const auto draw = [&](QPainter& painter) {
-        if (!fillBarsByColumns(&painter, c.bars, c.color))
+        if (!fillBarsByColumns(&painter, c.bars, c.color, c.alongX))
             for (const QRectF& bar : c.bars)
                 painter.fillRect(bar, c.color);
     };
@@ -249,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P(Bars, FillBarsByColumnsTest, testing::Values(
     BarsCase{"translucent", narrowBars(5000, 0.05, Heights), QColor(0, 0, 200, 60)},
     BarsCase{"below the axis and above", narrowBars(5000, 0.05, [](int i) { return 1.6 * randomValue(i) - 80; }),
              Qt::darkRed},
-    BarsCase{"twice the scale", narrowBars(20000, 0.013, Heights), Qt::darkGreen, 2}));
+    BarsCase{"twice the scale", narrowBars(20000, 0.013, Heights), Qt::darkGreen, 2},
+    BarsCase{"along y", turned(narrowBars(10000, 0.017, Heights)), Qt::darkGreen, 1, false}));
 // clang-format on
 
 TEST(FillBarsByColumnsTest, leavesEachBarToTheCallerWithoutPixels)
