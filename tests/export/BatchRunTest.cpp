@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FailingFolder, ::testing::Values(
         1, false},
     FailingFolderCase{"StillThere", "nothing",
         u"The image could not be written."_s, 6, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 // clang-format on
 
 // The default output folder is the desktop, which a desktop without one lacks: the run makes it,

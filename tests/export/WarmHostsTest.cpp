@@ -385,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RunningHost, ::testing::Values(
     RunningCase{"AnotherWindowBusy",            "plotvane",        false, true},
     RunningCase{"CommandLineOnOtherWorkbooks",  "plotvane-export", false, false},
     RunningCase{"CommandLineOnAListedWorkbook", "plotvane-export", true,  true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 // clang-format on
 
 // Other programs tell a busy host from an idle one by its note: there from the opening of a

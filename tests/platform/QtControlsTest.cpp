@@ -93,5 +93,5 @@ INSTANTIATE_TEST_SUITE_P(Table, LongPaths, ::testing::Values(
     PathCase{"LongTextWithoutAPath",
              "Excel may be open. It is recommended that you close Excel first, and then start the run once more.",
              "start the run once more.", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 // clang-format on
