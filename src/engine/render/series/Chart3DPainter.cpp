@@ -4,9 +4,12 @@
 #include "engine/render/CategoryLevels.h"
 #include "engine/render/ChartStyle.h"
 #include "engine/render/DateAxis.h"
+#include "engine/render/ElementFormats.h"
 #include "engine/render/NumberFormat.h"
 #include "engine/render/TurnedText.h"
 #include "engine/render/Units.h"
+#include "engine/render/series/BarPainter.h"
+#include "engine/render/series/DataLabelPainter.h"
 #include "engine/render/series/GroupValues.h"
 #include "engine/render/series/SeriesStyle.h"
 #include "engine/render/series/SurfacePainter.h"
@@ -205,38 +208,22 @@ private:
     void chooseScale(double length)
     {
         const QFont font = m_style.font(m_valueAxis ? m_valueAxis->textStyle : TextStyle(), TextSize);
-        const double lineSpacing = QFontMetricsF(font).lineSpacing();
         const bool percent = m_group.grouping == Grouping::PercentStacked;
-        if (m_valueAxis && !m_valueAxis->sourceLinked && !m_valueAxis->formatCode.isEmpty()
-            && !(percent && m_valueAxis->formatCode == u"General"_s)) // shares in General read "25%"
-            m_format = m_valueAxis->formatCode;
-        else if (percent)
-            m_format = u"0%"_s;
-        else if (!m_group.series.isEmpty())
-            m_format = m_group.series.first().values.formatCode;
-        if (m_format == u"General"_s)
-            m_format.clear();
+        m_format = valueAxisFormat(m_valueAxis, groupValueFormat(m_group), percent);
         if (m_form == Form::Surface) {
             m_scale = surfaceScale(m_chart, m_group);
         } else {
             auto [lo, hi] = m_values.range();
             lo = std::min(lo, 0.0);
             hi = std::max(hi, 0.0);
-            ScaleConstraints c;
-            if (m_valueAxis)
-                c = {m_valueAxis->min, m_valueAxis->max, m_valueAxis->majorUnit, m_valueAxis->logBase};
+            ScaleConstraints c = constraintsOf(m_valueAxis, percent, lo, hi);
             c.headroom = false; // a 3-D chart's axis ends at the first unit at or beyond its data
-            if (m_group.grouping == Grouping::PercentStacked) { // 100% ends at 100%
-                c.max = c.max ? c.max : std::optional(hi > 0 ? 1.0 : 0.0);
-                c.min = c.min ? c.min : std::optional(lo < 0 ? -1.0 : 0.0);
-            }
             // Labels one above another take a line of text each, as on a flat chart.
             const QFontMetricsF metrics(font);
-            m_scale =
-                m_horizontal ? fitScale(
-                    lo, hi, length, [&](double v) { return metrics.horizontalAdvance(formatNumber(v, m_format)); },
-                    metrics.height(), MaxAutoIntervals, c)
-                             : autoScale(lo, hi, stackedLabelIntervals(length, lineSpacing), c);
+            m_scale = valueAxisScale(
+                lo, hi, length, m_horizontal,
+                [&](double v) { return metrics.horizontalAdvance(formatNumber(v, m_format)); }, metrics.height(),
+                metrics.lineSpacing(), c);
         }
     }
 
@@ -294,10 +281,8 @@ private:
         // An area on the tick marks is as deep as one between them: its categories' share of
         // the width is what sets the depth.
         const double slot = m_onTicks ? across / m_categoryCount : 1.0;
-        const int cluster = m_form == Form::Bars && m_group.grouping == Grouping::Clustered
-                                ? std::max(1, int(m_values.series.size()))
-                                : 1;
-        const double barWidth = 1.0 / (cluster + m_group.gapWidth / 100.0);
+        const auto [barStart, barEnd] = barSpan(0, clusterSize(), 0, m_group.gapWidth, 0, clusterSize() == 1);
+        const double barWidth = barEnd - barStart;
         double depth = m_form == Form::Surface
                            ? across * 0.5 * v.depthPercent / 100.0
                            : barWidth * slot * v.depthPercent / 100.0 * (1 + m_group.gapDepth / 100.0) * m_rows;
@@ -322,6 +307,14 @@ private:
         m_scene->fitInto(target);
         m_valueLength = tall;
         m_across = across;
+    }
+
+    // How many bars stand side by side in a category: a clustered group's series, else one.
+    int clusterSize() const
+    {
+        return m_form == Form::Bars && m_group.grouping == Grouping::Clustered
+                   ? std::max(1, int(m_values.series.size()))
+                   : 1;
     }
 
     // --- coordinates ---
@@ -712,19 +705,13 @@ private:
     };
     BarPlace barPlace(int k, int category) const
     {
-        const int count = int(m_values.series.size());
-        const bool clustered = m_group.grouping == Grouping::Clustered;
-        const double gap = m_group.gapWidth / 100.0;
-        double c0 = category + gap / 2 / (1 + gap), c1 = category + 1 - gap / 2 / (1 + gap);
-        if (clustered && count > 1) {
-            const double width = 1 / (count + gap);
-            c0 = category + gap / 2 * width + k * width;
-            c1 = c0 + width;
-        }
+        // Bars stand side by side as on a flat chart, but without overlap, and a category runs
+        // from its number to the next rather than being centred on it.
+        const auto [c0, c1] = barSpan(k, clusterSize(), category, m_group.gapWidth, 0, clusterSize() == 1);
         const int row = m_rows > 1 ? k : 0;
         const double depth = m_rowDepth / (1 + m_group.gapDepth / 100.0);
         const double zc = rowPos(row);
-        return {c0, c1, zc - depth / 2, zc + depth / 2};
+        return {c0 + 0.5, c1 + 0.5, zc - depth / 2, zc + depth / 2};
     }
 
     // A bar from \a lo to \a hi (model units along the values) as a box, prism or cone cut
@@ -992,21 +979,6 @@ private:
 
     // --- value labels of bars ---
 
-    // The text of point \a i's label: what \a l shows of it, joined by its separator.
-    QString labelText(const Series& s, int i, const DataLabels& l) const
-    {
-        QStringList parts;
-        if (l.showSerName)
-            parts << s.displayName();
-        if (l.showCatName && i < m_categoryNames.size())
-            parts << m_categoryNames[i];
-        if (l.showVal)
-            parts << formatNumber(*s.values.numbers[i],
-                                  l.sourceLinked || l.formatCode.isEmpty() ? s.values.formatCode : l.formatCode,
-                                  m_chart.date1904);
-        return !l.text.isEmpty() ? l.text : parts.join(l.separator.isEmpty() ? u", "_s : l.separator);
-    }
-
     // Calls \a place(k, i, span, text) for each point i of series k that shows a label, with
     // the painter's font and pen set to the label's.
     template <typename Place>
@@ -1026,7 +998,7 @@ private:
                     continue;
                 painter->setFont(m_style.font(l.textStyle, TextSize));
                 painter->setPen(m_style.color(l.textStyle));
-                place(k, i, *span, labelText(s, i, l));
+                place(k, i, *span, dataLabelText(s, l, i, {}, m_chart.date1904));
             }
         }
         painter->restore();
