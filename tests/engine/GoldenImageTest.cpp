@@ -1,12 +1,14 @@
 // Whole-image guards against regressions: a few corpus charts, one of each family, drawn and
-// compared with the image kept in tests/engine/golden/. Text is antialiased differently from one
-// font build to the next, so the comparison tolerates small differences and fails only when a
-// noticeable share of the image changed (a series, an axis, a legend, a colour).
+// compared with the image kept in tests/engine/golden/ as a person would compare them
+// (ImageComparison.h): a moved, missing or reordered layer, a changed colour or a line of another
+// width fails; text antialiased differently from one font build to the next does not.
 //
 // After an intended change of the drawing, look at the new images and keep them with
 //   PLOTVANE_UPDATE_GOLDEN=1 build/bin/plotvane_engine_tests --gtest_filter='Golden*'
 #include "engine/Workbook.h"
 #include "engine/render/ChartRenderer.h"
+
+#include "ImageComparison.h"
 
 #include "support/QtPrinters.h"
 
@@ -21,6 +23,7 @@ using namespace plotvane::engine;
 using namespace plotvane::engine::model;
 using namespace plotvane::engine::package;
 using namespace plotvane::engine::render;
+using namespace plotvane::test;
 
 namespace {
 
@@ -44,24 +47,6 @@ struct GoldenCase
 void PrintTo(const GoldenCase& c, std::ostream* os)
 {
     *os << c.golden;
-}
-
-// Returns the share of pixels of \a a and \a b (the same size) that differ clearly in a channel.
-double changedShare(const QImage& a, const QImage& b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    qint64 changed = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const QRgb* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-        const QRgb* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col) {
-            const int d = std::max({std::abs(qRed(p[col]) - qRed(q[col])), std::abs(qGreen(p[col]) - qGreen(q[col])),
-                                    std::abs(qBlue(p[col]) - qBlue(q[col]))});
-            changed += d > 64;
-        }
-    }
-    return double(changed) / std::max<qint64>(1, qint64(x.width()) * x.height());
 }
 
 class GoldenImageTest : public testing::TestWithParam<GoldenCase>
@@ -92,7 +77,8 @@ TEST_P(GoldenImageTest, drawsTheChartAsBefore)
     const QImage expected(golden);
     ASSERT_FALSE(expected.isNull()) << "no golden image " << golden.toStdString();
     ASSERT_EQ(image.size(), expected.size());
-    EXPECT_LT(changedShare(image, expected), 0.005) << c.golden;
+    const ImageDifference difference = compareImages(image, expected);
+    EXPECT_TRUE(difference.same()) << c.golden << ": " << difference.describe();
 }
 
 // clang-format off
