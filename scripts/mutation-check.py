@@ -195,6 +195,10 @@ def main():
     results = []
     with open(log_path, "w", encoding="utf-8") as log:
         sync_tree(tree)
+        # Tests find the shared corpus beside the project; beside the copy, it is a link to it.
+        shared = ROOT.parent / "shared"
+        if shared.is_dir() and not (args.dir / "shared").exists():
+            (args.dir / "shared").symlink_to(shared)
         configure(tree, build, log)
         # Build once unchanged, and check that the tests pass before any fault is planted.
         targets = sorted({t for f in faults for t in f.targets})
