@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Layers, DrawingOrder, testing::Values(
         *why = std::to_string(legend) + " pixels of the legend in the title's box";
         return !title.isEmpty() && legend == 0 && pixelsNear(image, Cyan) > 100;
     }}),
-    [](const testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<OrderCase>& p) { return std::string(p.param.name); });
 // clang-format on
 
 } // namespace

@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Planted, ImageComparisonFault, testing::Values(
     Fault{"legendTwoPixelsLeft", placedLegend, [](const Chart& c) {
         return renderChartImage(with(c, [](Chart& m) { *m.legend.layout.x -= 2.0 / ChartSize.width(); }), ChartSize);
     }}),
-    [](const testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Fault>& p) { return std::string(p.param.name); });
 // clang-format on
 
 } // namespace
