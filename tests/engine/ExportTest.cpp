@@ -460,6 +460,47 @@ TEST(RenderTest, aScatterSharingTheCategoriesOfColumnsStandsOnThem)
     EXPECT_NEAR(centreX(Qt::red), column, 3);
 }
 
+// A label linked to its source writes in the cells' format, whatever format it kept from before;
+// flat and in depth alike.
+TEST(RenderTest, dataLabelsLinkedToTheSourceWriteInItsFormat)
+{
+    auto drawn = [](ChartType type, const QString& labelFormat, bool linked) {
+        Chart chart = columnChart({0.25, 0.5});
+        chart.groups[0].type = type;
+        Series& s = chart.groups[0].series[0];
+        s.values.formatCode = u"0%"_s;
+        s.dataLabels = true;
+        s.labels.showVal = true;
+        s.labels.formatCode = labelFormat;
+        s.labels.sourceLinked = linked;
+        return renderChartImage(chart, QSize(320, 200));
+    };
+    for (const ChartType type : {ChartType::Bar, ChartType::Line, ChartType::Bar3D, ChartType::Area3D}) {
+        const QImage percent = drawn(type, u"0%"_s, false);
+        EXPECT_EQ(drawn(type, u"0.000"_s, true), percent) << int(type) << ": linked, it writes 25%";
+        EXPECT_NE(drawn(type, u"0.000"_s, false), percent) << int(type) << ": its own format writes 0.250";
+    }
+}
+
+// So does a value axis: its labels read 0%, 20%, ... when linked to the cells' "0%", whatever
+// format it kept; flat, in depth and round a radar alike.
+TEST(RenderTest, valueAxesLinkedToTheSourceWriteInItsFormat)
+{
+    auto drawn = [](ChartType type, const QString& axisFormat, bool linked) {
+        Chart chart = columnChart({0.25, 0.5, 0.75});
+        chart.groups[0].type = type;
+        chart.groups[0].series[0].values.formatCode = u"0%"_s;
+        chart.axes[1].formatCode = axisFormat;
+        chart.axes[1].sourceLinked = linked;
+        return renderChartImage(chart, QSize(320, 200));
+    };
+    for (const ChartType type : {ChartType::Bar, ChartType::Bar3D, ChartType::Radar}) {
+        const QImage percent = drawn(type, u"0%"_s, false);
+        EXPECT_EQ(drawn(type, u"0.000"_s, true), percent) << int(type) << ": linked, it writes 20%";
+        EXPECT_NE(drawn(type, u"0.000"_s, false), percent) << int(type) << ": its own format writes 0.200";
+    }
+}
+
 TEST(RenderTest, featuresNotDrawnYetAreReported)
 {
     // A 3-D column chart is drawn in depth, without its error bars.

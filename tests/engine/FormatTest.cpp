@@ -147,7 +147,9 @@ TEST_P(InheritedLabelTest, aSeriesThatSaysWhatItsLabelsShowSaysAllOfIt)
 INSTANTIATE_TEST_SUITE_P(InheritedLabels, InheritedLabelTest, testing::Values(
     InheritedLabelCase{"none of its own", "", "1,235|2|"},
     InheritedLabelCase{"its own flags", R"(<c:dLbls><c:showCatName val="1"/></c:dLbls>)", "North|South|East"},
-    InheritedLabelCase{"only a format of its own", R"(<c:dLbls><c:numFmt formatCode="0.00" sourceLinked="0"/></c:dLbls>)", "1234.50|2.00|"}));
+    InheritedLabelCase{"only a format of its own", R"(<c:dLbls><c:numFmt formatCode="0.00" sourceLinked="0"/></c:dLbls>)", "1234.50|2.00|"},
+    InheritedLabelCase{"a format not said to be linked", R"(<c:dLbls><c:numFmt formatCode="0.00"/></c:dLbls>)", "1234.50|2.00|"},
+    InheritedLabelCase{"a format linked to the source", R"(<c:dLbls><c:numFmt formatCode="0.00" sourceLinked="1"/></c:dLbls>)", "1,235|2|"}));
 // clang-format on
 
 // clang-format off

@@ -1,14 +1,16 @@
 // Whole-image guards against regressions: a few corpus charts, one of each family, drawn and
-// compared with the image kept in tests/engine/golden/. Text is antialiased differently from one
-// font build to the next, so the comparison tolerates small differences and fails only when a
-// noticeable share of the image changed (a series, an axis, a legend, a colour).
+// compared with the image kept in tests/engine/golden/ as a person would compare them
+// (ImageComparison.h): a moved, missing or reordered layer, a changed colour or a line of another
+// width fails; text antialiased differently from one font build to the next does not.
 //
 // After an intended change of the drawing, look at the new images and keep them with
 //   PLOTVANE_UPDATE_GOLDEN=1 build/bin/plotvane_engine_tests --gtest_filter='Golden*'
 #include "engine/Workbook.h"
 #include "engine/render/ChartRenderer.h"
 
+#include "ImageComparison.h"
 #include "ZipWriter.h"
+
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
@@ -26,6 +28,7 @@ using namespace plotvane::engine;
 using namespace plotvane::engine::model;
 using namespace plotvane::engine::package;
 using namespace plotvane::engine::render;
+using namespace plotvane::test;
 
 namespace {
 
@@ -51,27 +54,9 @@ void PrintTo(const GoldenCase& c, std::ostream* os)
     *os << c.golden;
 }
 
-// Returns the share of pixels of \a a and \a b (the same size) that differ clearly in a channel.
-double changedShare(const QImage& a, const QImage& b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    qint64 changed = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const QRgb* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-        const QRgb* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col) {
-            const int d = std::max({std::abs(qRed(p[col]) - qRed(q[col])), std::abs(qGreen(p[col]) - qGreen(q[col])),
-                                    std::abs(qBlue(p[col]) - qBlue(q[col]))});
-            changed += d > 64;
-        }
-    }
-    return double(changed) / std::max<qint64>(1, qint64(x.width()) * x.height());
-}
-
-// Expects \a image to look as the golden image \a name, no more than \a changed of it differing,
+// Expects \a image to look as the golden image \a name to a person's eye (see compareImages()),
 // or keeps it as that image when PLOTVANE_UPDATE_GOLDEN is set.
-void expectGolden(const QImage& image, const char* name, double changed = 0.005)
+void expectGolden(const QImage& image, const char* name)
 {
     const QString golden = goldenDir() + u'/' + QString::fromUtf8(name);
     if (qEnvironmentVariableIsSet("PLOTVANE_UPDATE_GOLDEN")) {
@@ -82,7 +67,8 @@ void expectGolden(const QImage& image, const char* name, double changed = 0.005)
     const QImage expected(golden);
     ASSERT_FALSE(expected.isNull()) << "no golden image " << golden.toStdString();
     ASSERT_EQ(image.size(), expected.size());
-    EXPECT_LT(changedShare(image, expected), changed) << name;
+    const ImageDifference difference = compareImages(image, expected);
+    EXPECT_TRUE(difference.same()) << name << ": " << difference.describe();
 }
 
 class GoldenImageTest : public testing::TestWithParam<GoldenCase>
@@ -192,7 +178,7 @@ TEST(GoldenScripts, drawsChineseJapaneseKoreanHebrewAndArabicText)
     ASSERT_TRUE(workbook->loadChartObject(1, 1, &loaded, &error)) << error.toStdString();
     // The text is what this image is about: one word of Arabic drawn with its letters unjoined
     // changes some 0.15% of it, so less than the other images' 0.5% may change.
-    expectGolden(renderChartImage(loaded.chart, loaded.size), "text-cjk-hebrew-arabic.png", 0.0005);
+    expectGolden(renderChartImage(loaded.chart, loaded.size), "text-cjk-hebrew-arabic.png");
 }
 
 } // namespace

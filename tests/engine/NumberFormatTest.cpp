@@ -1,5 +1,6 @@
 // Tick and data labels: values formatted with spreadsheet number formats.
 #include "engine/render/NumberFormat.h"
+#include "engine/reader/StylesPart.h"
 
 #include "support/QtPrinters.h"
 
@@ -124,6 +125,30 @@ TEST(NumberFormatTest, tellsDateFormatsFromOthers)
 TEST(NumberFormatTest, dateSystemOf1904CountsFromItsOwnEpoch)
 {
     EXPECT_EQ(formatNumber(0, QStringLiteral("yyyy-mm-dd"), true), QStringLiteral("1904-01-01"));
+}
+
+// Cells in a built-in format show as Excel shows them in the en-US locale; the ids a locale adds
+// show as General.
+TEST(NumberFormatTest, builtInFormatsShowAsExcelShowsThem)
+{
+    struct Case
+    {
+        int id;
+        double value;
+        const char* shown;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {0, 1234.5, "1234.5"},   {3, 1234.5, "1,235"},     {4, 1234.5, "1,234.50"},
+        {9, 0.25, "25%"},        {10, 0.25, "25.00%"},     {11, 1234.5, "1.23E+03"},
+        {14, 45000, "3/15/2023"}, {15, 45000, "15-Mar-23"}, {17, 45000, "Mar-23"},
+        {22, 45000.5, "3/15/2023 12:00"}, {37, -1234, "(1,234)"}, {49, 1234.5, "1234.5"},
+        {27, 45000, "45000"},    {81, 45000, "45000"},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(formatNumber(c.value, reader::StylesPart::builtInFormat(c.id)), QString::fromUtf8(c.shown))
+            << "format " << c.id;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/Workbook.h"
 #include "engine/reader/SheetGeometry.h"
 #include "engine/reader/xls/BiffRecords.h"
+#include "engine/render/ChartRenderer.h"
 #include "engine/render/Fonts.h"
 
 #include "support/QtPrinters.h"
@@ -814,28 +815,51 @@ TEST_F(XlsWorkbookTest, unreadableWorkbooksSayWhy)
     }
 }
 
-// Every byte of a small workbook changed in turn, and the file cut at every length: each opens,
-// counts and loads or fails with an error, and never crashes or hangs.
+// Every byte of a small workbook changed in turn, and the file cut at every length: each fails
+// with an error that names the workbook, or opens, counts and loads charts that draw; none
+// crashes or hangs.
 TEST_F(XlsWorkbookTest, mutatedWorkbooksFailCleanly)
 {
     const QByteArray drawing = chartShape({0, 0, 0, 0, 4, 0, 10, 0}) + chartStream(area(0, 0, 2, 0, 0), {1, 2, 3});
     const QByteArray stream = workbookStream(
         {{"Data", 0, worksheet({}, number(0, 0, 1), drawing)}, {"Chart1", 2, chartStream(area(0, 0, 2, 0, 0))}});
-    auto exercise = [this](const QByteArray& file) {
+    int drawn = 0;
+    // Each failure must say which workbook failed; each chart loaded must draw.
+    auto failed = [](const QString& error, const char* what) {
+        EXPECT_TRUE(error.startsWith(u"\"Book.xls\""_s)) << what << ": " << error.toStdString();
+    };
+    auto draw = [&drawn](const LoadedChart& chart) {
+        const QImage image = render::renderChartImage(chart.chart, QSize(160, 96));
+        EXPECT_FALSE(image.isNull());
+        ++drawn;
+    };
+    auto exercise = [&, this](const QByteArray& file) {
         QString error;
         auto book = open(file, &error);
         if (!book)
-            return;
-        for (int w = 1; w <= book->worksheetCount(); ++w)
-            for (int c = 1; c <= book->chartObjectCount(w, &error); ++c) {
+            return failed(error, "open");
+        for (int w = 1; w <= book->worksheetCount(); ++w) {
+            const int count = book->chartObjectCount(w, &error);
+            if (count < 0)
+                failed(error, "count");
+            for (int c = 1; c <= count; ++c) {
                 LoadedChart chart;
-                book->loadChartObject(w, c, &chart, &error);
+                if (book->loadChartObject(w, c, &chart, &error))
+                    draw(chart);
+                else
+                    failed(error, "chart object");
             }
+        }
         for (int k = 1; k <= book->chartSheetCount(); ++k) {
             LoadedChart chart;
-            book->loadChartSheet(k, &chart, &error);
+            if (book->loadChartSheet(k, &chart, &error))
+                draw(chart);
+            else
+                failed(error, "chart sheet");
         }
     };
+    exercise(compoundFile(stream));
+    ASSERT_EQ(drawn, 2) << "the workbook before any change draws its chart object and chart sheet";
     // The record stream itself, where lengths, counts and offsets live, byte by byte.
     quint32 seed = 12345;
     for (int i = 0; i < stream.size(); ++i) {
@@ -844,7 +868,7 @@ TEST_F(XlsWorkbookTest, mutatedWorkbooksFailCleanly)
         mutated[i] = char(mutated[i] ^ char(1 + (seed >> 16) % 255));
         exercise(compoundFile(mutated));
     }
-    for (int length = 0; length < stream.size(); length += 7)
+    for (int length = 0; length < stream.size(); ++length)
         exercise(compoundFile(stream.left(length)));
     // The container's header, allocation table and directory.
     const QByteArray file = compoundFile(stream);

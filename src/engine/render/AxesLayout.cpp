@@ -5,6 +5,7 @@
 #include "engine/render/ChartFamily.h"
 #include "engine/render/ChartLayout.h"
 #include "engine/render/ChartStyle.h"
+#include "engine/render/ElementFormats.h"
 #include "engine/render/NumberFormat.h"
 #include "engine/render/Units.h"
 #include "engine/render/series/ErrorBarPainter.h"
@@ -142,11 +143,12 @@ QStringList AxesLayout::axisCategoryLabels(const ChartGroup& g, const Axis& axis
 {
     QStringList labels = categoryLabels(g, count, m_chart.date1904);
     const DataSource* source = categorySource(g);
-    if (!source || source->numeric || axis.sourceLinked || axis.formatCode.isEmpty() || axis.formatCode == u"General"_s)
+    const QString format = ownFormat(axis.formatCode, axis.sourceLinked);
+    if (!source || source->numeric || format.isEmpty())
         return labels;
     for (qsizetype i = 0; i < labels.size() && i < source->numbers.size(); ++i)
         if (source->numbers[i])
-            labels[i] = formatNumber(*source->numbers[i], axis.formatCode, m_chart.date1904);
+            labels[i] = formatNumber(*source->numbers[i], format, m_chart.date1904);
     return labels;
 }
 
@@ -227,9 +229,7 @@ QRectF AxesLayout::layOut(const QRectF& area, const std::optional<QRectF>& inner
             widen(p.value, bars->first, bars->second);
         if (g.grouping == Grouping::PercentStacked)
             percentAxes.insert(p.value);
-        formats.try_emplace(p.value, g.grouping == Grouping::PercentStacked ? u"0%"_s
-                                     : g.series.isEmpty()                   ? QString()
-                                                                            : g.series.first().values.formatCode);
+        formats.try_emplace(p.value, groupValueFormat(g));
         // Bars sit between tick marks unless the value axis puts the categories on them ("midCat"),
         // when the first and last bars are cut in half at the plot's edges.
         const bool between = p.value->model().crossBetween || m_axes.size() < 2;
@@ -248,30 +248,13 @@ QRectF AxesLayout::layOut(const QRectF& area, const std::optional<QRectF>& inner
             const Axis& m = axis->model();
             const double length = axis->horizontal() ? plot.width() : plot.height();
             const QFontMetricsF metrics(axis->font());
-            ScaleConstraints c{m.min, m.max, m.majorUnit, m.logBase};
-            // A 100% stacked axis ends at 100% (and -100%), not beyond.
-            if (percentAxes.count(axis)) {
-                if (!c.max)
-                    c.max = range.second > 0 ? 1.0 : 0.0;
-                if (!c.min)
-                    c.min = range.first < 0 ? -1.0 : 0.0;
-            }
-            QString format = !m.sourceLinked && !m.formatCode.isEmpty() ? m.formatCode : formats[axis];
-            // Shares of 100% in General read as whole percentages ("25%"), as the spreadsheet
-            // writes them, not as fractions.
-            if (percentAxes.count(axis) && (format.isEmpty() || format == u"General"_s))
-                format = u"0%"_s;
-            if (format == u"General"_s)
-                format.clear();
-            // Labels side by side along the axis need room for the widest of them; labels one
-            // above another a line each.
-            const AxisScale scale =
-                axis->horizontal()
-                    ? fitScale(
-                        range.first, range.second, length,
-                        [&, axis = axis](double v) { return axis->valueTextWidth(v, format); }, metrics.height(),
-                        MaxAutoIntervals, c)
-                    : autoScale(range.first, range.second, stackedLabelIntervals(length, metrics.lineSpacing()), c);
+            const bool percent = percentAxes.count(axis) > 0;
+            const ScaleConstraints c = constraintsOf(&m, percent, range.first, range.second);
+            const QString format = valueAxisFormat(&m, formats[axis], percent);
+            const AxisScale scale = valueAxisScale(
+                range.first, range.second, length, axis->horizontal(),
+                [&, axis = axis](double v) { return axis->valueTextWidth(v, format); }, metrics.height(),
+                metrics.lineSpacing(), c);
             axis->setScale(scale, format);
         }
     };

@@ -165,4 +165,27 @@ AxisScale fitScale(double dataMin, double dataMax, double length, const std::fun
     return s;
 }
 
+ScaleConstraints constraintsOf(const model::Axis* axis, bool percent, double dataMin, double dataMax)
+{
+    ScaleConstraints c;
+    if (axis)
+        c = {axis->min, axis->max, axis->majorUnit, axis->logBase};
+    if (percent) {
+        if (!c.max)
+            c.max = dataMax > 0 ? 1.0 : 0.0;
+        if (!c.min)
+            c.min = dataMin < 0 ? -1.0 : 0.0;
+    }
+    return c;
+}
+
+AxisScale valueAxisScale(double dataMin, double dataMax, double length, bool across,
+                         const std::function<double(double)>& labelWidth, double lineHeight, double lineSpacing,
+                         const ScaleConstraints& constraints)
+{
+    if (across)
+        return fitScale(dataMin, dataMax, length, labelWidth, lineHeight, MaxAutoIntervals, constraints);
+    return autoScale(dataMin, dataMax, stackedLabelIntervals(length, lineSpacing), constraints);
+}
+
 } // namespace plotvane::engine::render

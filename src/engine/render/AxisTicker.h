@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/model/ChartModel.h"
+
 #include <QList>
 
 #include <functional>
@@ -57,5 +59,18 @@ AxisScale autoScale(double dataMin, double dataMax, int maxIntervals, const Scal
 /// pixels from the next. A fixed major unit in \a constraints is kept whether it fits or not.
 AxisScale fitScale(double dataMin, double dataMax, double length, const std::function<double(double)>& labelWidth,
                    double gap, int maxIntervals, const ScaleConstraints& constraints = {});
+
+/// Returns what value axis \a axis (none when null) fixes of its scale: its bounds, major unit
+/// and logarithm base. An axis of shares of 100% (\a percent) ends at 100%, and at -100% when
+/// its data (from \a dataMin to \a dataMax) fall below zero, unless it fixes its own bounds.
+ScaleConstraints constraintsOf(const model::Axis* axis, bool percent, double dataMin, double dataMax);
+
+/// Chooses the scale of a value axis \a length pixels long, flat or in depth alike: with labels
+/// side by side along it (\a across) as fitScale() does, each \a labelWidth(value) wide and at
+/// least \a lineHeight apart; with labels one above another as autoScale() does, a line of
+/// \a lineSpacing each (stackedLabelIntervals()).
+AxisScale valueAxisScale(double dataMin, double dataMax, double length, bool across,
+                         const std::function<double(double)>& labelWidth, double lineHeight, double lineSpacing,
+                         const ScaleConstraints& constraints);
 
 } // namespace plotvane::engine::render

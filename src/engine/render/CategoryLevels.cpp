@@ -1,5 +1,6 @@
 #include "engine/render/CategoryLevels.h"
 
+#include "engine/render/ElementFormats.h"
 #include "engine/render/NumberFormat.h"
 
 namespace plotvane::engine::render {
@@ -59,8 +60,8 @@ QString dateAxisFormat(const model::Axis& axis, const model::ChartGroup& group)
         || !(axis.kind == Axis::Kind::Date
              || (axis.kind == Axis::Kind::Cat && axis.automaticType && isDateFormat(dates->formatCode))))
         return {};
-    const QString format = !axis.sourceLinked && !axis.formatCode.isEmpty() ? axis.formatCode : dates->formatCode;
-    return format.isEmpty() || format == QStringLiteral("General") ? QStringLiteral("m/d/yyyy") : format;
+    const QString format = withoutGeneral(linkedFormat(axis.formatCode, axis.sourceLinked, dates->formatCode));
+    return format.isEmpty() ? QStringLiteral("m/d/yyyy") : format;
 }
 
 } // namespace plotvane::engine::render

@@ -7,6 +7,7 @@
 #include "engine/render/ChartFamily.h"
 #include "engine/render/ChartLayout.h"
 #include "engine/render/ChartStyle.h"
+#include "engine/render/ElementFormats.h"
 #include "engine/render/FillsAndLines.h"
 #include "engine/render/Legend.h"
 #include "engine/render/TurnedText.h"
@@ -470,13 +471,10 @@ private:
         const int maxIntervals =
             std::clamp(int(std::min(area.width(), area.height()) / 2 / (QFontMetricsF(font).height() * 1.5)), 2, 10);
         const AxisScale scale = autoScale(std::min(0.0, lo), hi, maxIntervals, c);
-        QString format = valueAxis && !valueAxis->sourceLinked ? valueAxis->formatCode : QString();
-        if (format.isEmpty() && !g.series.isEmpty())
-            format = g.series.first().values.formatCode;
         const QStringList labels = categoryLabels(g, values.categoryCount, m_chart.date1904);
         m_radar = RadarGeometry::of(area, int(labels.size()), scale, font);
         paintRadar(m_painter, g, area, scale, RadarWeb::of(categoryAxis, valueAxis),
-                   format == u"General"_s ? QString() : format, labels, m_style, font);
+                   valueAxisFormat(valueAxis, groupValueFormat(g)), labels, m_style, font);
     }
 
     QPainter* m_painter;

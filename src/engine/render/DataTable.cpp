@@ -2,6 +2,7 @@
 
 #include "engine/render/ChartFamily.h"
 #include "engine/render/ChartStyle.h"
+#include "engine/render/ElementFormats.h"
 #include "engine/render/FillsAndLines.h"
 #include "engine/render/NumberFormat.h"
 #include "engine/render/Units.h"
@@ -77,7 +78,7 @@ DataTable::DataTable(const Chart& chart, const ChartStyle& style)
             row.name = s->displayName();
             row.lineKey = line;
             row.key = line ? seriesLine(style, *s, seriesTotal) : seriesFill(style, *s, seriesTotal);
-            const QString format = s->values.formatCode == u"General"_s ? QString() : s->values.formatCode;
+            const QString format = sourceFormat(s->values);
             for (int i = 0; i < count; ++i) {
                 const auto& v = s->values.numbers.value(i);
                 row.cells.append(v ? formatNumber(*v, format, chart.date1904) : QString());

@@ -1,5 +1,6 @@
 #include "engine/render/ExtendedCharts.h"
 
+#include "engine/render/ElementFormats.h"
 #include "engine/render/ExtendedStatistics.h"
 #include "engine/render/NumberFormat.h"
 
@@ -224,12 +225,10 @@ void lowerWaterfall(Chart* chart, const Theme& theme)
     if (source.labels.showVal)
         for (int i = 0; i < n; ++i)
             if (labels[i])
-                labelPoint(&group.series[labels[i]->row], i, source.labels,
-                           formatNumber(source.values.numbers[i].value_or(0),
-                                        source.labels.sourceLinked || source.labels.formatCode.isEmpty()
-                                            ? source.values.formatCode
-                                            : source.labels.formatCode),
-                           labels[i]->pos);
+                labelPoint(
+                    &group.series[labels[i]->row], i, source.labels,
+                    formatNumber(source.values.numbers[i].value_or(0), labelValueFormat(source.labels, source.values)),
+                    labels[i]->pos);
     group.type = ChartType::Bar;
     group.barDir = BarDir::Col;
     group.grouping = Grouping::Stacked;

@@ -2,6 +2,7 @@
 
 #include "engine/render/ChartAxis.h"
 #include "engine/render/ChartStyle.h"
+#include "engine/render/ElementFormats.h"
 #include "engine/render/FillsAndLines.h"
 #include "engine/render/NumberFormat.h"
 #include "engine/render/Units.h"
@@ -167,7 +168,7 @@ QString bubbleSizeOf(const Series& s, int i)
 {
     const DataSource& b = s.bubbleSizes;
     if (i < b.numbers.size() && b.numbers[i])
-        return formatNumber(*b.numbers[i], b.formatCode == u"General"_s ? QString() : b.formatCode);
+        return formatNumber(*b.numbers[i], sourceFormat(b));
     return {};
 }
 
@@ -185,17 +186,10 @@ QString dataLabelText(const Series& series, const DataLabels& labels, int point,
         parts.append(categoryOf(series, point, date1904));
     const bool hasValue = point < series.values.numbers.size() && series.values.numbers[point];
     if (labels.showVal && hasValue) {
-        const QString format =
-            labels.sourceLinked || labels.formatCode.isEmpty() ? series.values.formatCode : labels.formatCode;
-        parts.append(
-            formatNumber(*series.values.numbers[point], format == u"General"_s ? QString() : format, date1904));
+        parts.append(formatNumber(*series.values.numbers[point], labelValueFormat(labels, series.values), date1904));
     }
     if (labels.showPercent && percent) {
-        // General writes a share as a whole percentage, as the spreadsheet shows it ("25%").
-        const QString format = !labels.sourceLinked && !labels.formatCode.isEmpty() && labels.formatCode != u"General"_s
-                                   ? labels.formatCode
-                                   : u"0%"_s;
-        parts.append(formatNumber(*percent, format));
+        parts.append(formatNumber(*percent, labelPercentFormat(labels)));
     }
     if (labels.showBubbleSize) {
         const QString size = bubbleSizeOf(series, point);

@@ -1,6 +1,7 @@
 #include "engine/render/series/SurfacePainter.h"
 
 #include "engine/render/ChartStyle.h"
+#include "engine/render/ElementFormats.h"
 #include "engine/render/NumberFormat.h"
 #include "engine/render/series/GroupValues.h"
 
@@ -98,11 +99,7 @@ void clip(QList<QPointF>& points, QList<double>& values, double level, bool keep
 
 QString numberFormat(const Chart& chart, const ChartGroup& group)
 {
-    const Axis* axis = groupAxis(chart, group, Axis::Kind::Val);
-    QString format = axis && !axis->sourceLinked ? axis->formatCode : QString();
-    if (format.isEmpty() && !group.series.isEmpty())
-        format = group.series.first().values.formatCode;
-    return format == u"General"_s ? QString() : format;
+    return valueAxisFormat(groupAxis(chart, group, Axis::Kind::Val), groupValueFormat(group));
 }
 
 // Draws \a labels centred on \a positions below \a y, leaving out any that would overlap the
