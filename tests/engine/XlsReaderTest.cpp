@@ -431,7 +431,7 @@ TEST_F(XlsWorkbookTest, seriesTakeTheirCellsOverTheCache)
     ASSERT_TRUE(book->loadChartObject(1, 1, &chart, &error)) << error.toStdString();
     const Series& s = chart.chart.groups.value(0).series.value(0);
     EXPECT_EQ(s.values.numbers, (QList<std::optional<double>>{5, 0.25, std::nullopt}));
-    EXPECT_EQ(s.values.formatCode, u"0.0\"kg\""_s) << "the first format that is not General, in any case";
+    EXPECT_EQ(s.values.formatCode, QString()) << "the first number cell's format, General in any case";
     EXPECT_EQ(s.title(), u"Weight"_s);
     EXPECT_EQ(s.categories.text, (QStringList{u"TRUE"_s, u"FALSE"_s, u"TRUE"_s}));
     ASSERT_EQ(chart.issues.size(), 1);
