@@ -79,8 +79,8 @@ public:
     /// series and what the chart caches of them. What is read only in part is added to
     /// \a issues, without the location. Returns false and sets \a error when the chart cannot be
     /// read; \a location ("worksheet 1 'Data' chart 2") names it in messages.
-    virtual bool readChart(const ChartFrame& frame, const QString& location, model::Chart* chart,
-                           model::Issues* issues, QString* error) = 0;
+    virtual bool readChart(const ChartFrame& frame, const QString& location, model::Chart* chart, model::Issues* issues,
+                           QString* error) = 0;
     /// Completes \a chart once its series hold their data (automatic formats that depend on the
     /// number of points). Nothing, for most formats.
     virtual void completeChart(model::Chart* chart) const { Q_UNUSED(chart); }
