@@ -106,8 +106,7 @@ plotvane::test::Parts xlsbParts()
     const QList<SheetSpec> sheets{{u"Data"_s}};
     plotvane::test::setPart(&parts, u"xl/workbook.bin"_s, workbookPart(sheets));
     plotvane::test::setPart(&parts, u"xl/_rels/workbook.bin.rels"_s, workbookRelationships(sheets));
-    plotvane::test::setPart(&parts, u"xl/styles.bin"_s,
-                            stylesPart(u"Calibri"_s, 11, {0, 164, 14}, {{164, u"0.0%"_s}}));
+    plotvane::test::setPart(&parts, u"xl/styles.bin"_s, stylesPart(u"Calibri"_s, 11, {0, 164, 14}, {{164, u"0.0%"_s}}));
     plotvane::test::setPart(&parts, u"xl/sharedStrings.bin"_s, sharedStringsPart(SharedStrings));
     QByteArray rows;
     rows += row(0) + record(CellReal, cell(0).f64(2.5));
@@ -130,11 +129,11 @@ QByteArray xlsFile()
 {
     using namespace plotvane::test::xls;
     namespace rt = plotvane::engine::reader::xls::rt;
-    const QByteArray globals =
-        record(rt::Format, Bytes().u16(164).longString("0.0%").data)
-        + record(rt::XF, Bytes().u16(0).u16(0).zeros(16).data) + record(rt::XF, Bytes().u16(0).u16(164).zeros(16).data)
-        + record(rt::XF, Bytes().u16(0).u16(14).zeros(16).data)
-        + record(rt::Sst, Bytes().u32(2).u32(2).longString("unused").longString("North").data);
+    const QByteArray globals = record(rt::Format, Bytes().u16(164).longString("0.0%").data)
+                               + record(rt::XF, Bytes().u16(0).u16(0).zeros(16).data)
+                               + record(rt::XF, Bytes().u16(0).u16(164).zeros(16).data)
+                               + record(rt::XF, Bytes().u16(0).u16(14).zeros(16).data)
+                               + record(rt::Sst, Bytes().u32(2).u32(2).longString("unused").longString("North").data);
     auto cell = [](int type, int row, int xf, const QByteArray& rest) {
         return record(type, Bytes().u16(row).u16(0).u16(xf).data + rest);
     };

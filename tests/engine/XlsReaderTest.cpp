@@ -286,6 +286,34 @@ TEST_F(XlsWorkbookTest, seriesTakeTheirCellsOverTheCache)
         << chartSheetData.issues[0].text.toStdString();
 }
 
+// Cells an .xls cannot read are reported as in the other formats: damaged cell records on the
+// sheet of the chart fail it with the reason, as a damaged worksheet part does; on another sheet
+// they leave the chart its cache, with a Warning naming the sheet and why.
+TEST_F(XlsWorkbookTest, cellsThatCannotBeReadAreReported)
+{
+    // A NUMBER record cut short after its XF: no value follows.
+    const QByteArray cells = number(0, 0, 1) + record(rt::Number, Bytes().u16(1).u16(0).u16(0).data);
+    const QByteArray chart = chartShape({0, 0, 0, 0, 4, 0, 10, 0}) + chartStream(area(0, 0, 2, 0, 0), {4, 5, 6});
+    QString error;
+    auto book = open(compoundFile(workbookStream(
+                         {{"Data", 0, worksheet({}, cells, chart)}, {"Charts", 0, worksheet({}, {}, chart)}})),
+                     &error);
+    ASSERT_TRUE(book) << error.toStdString();
+    EXPECT_EQ(book->chartObjectCount(1, &error), -1);
+    EXPECT_TRUE(error.startsWith(u"\"Book.xls\": sheet 'Data' has a cell record shorter than its fields"_s))
+        << error.toStdString();
+
+    LoadedChart loaded;
+    ASSERT_TRUE(book->loadChartObject(2, 1, &loaded, &error)) << error.toStdString();
+    EXPECT_EQ(loaded.chart.groups.value(0).series.value(0).values.numbers, (QList<std::optional<double>>{4, 5, 6}));
+    ASSERT_EQ(loaded.issues.size(), 1);
+    EXPECT_TRUE(loaded.issues[0].text.startsWith(u"worksheet 2 'Charts' chart 1: the data of 'Data'!$A$1:$A$3 is "
+                                                 "drawn as last saved in the chart"_s))
+        << loaded.issues[0].text.toStdString();
+    EXPECT_TRUE(loaded.issues[0].text.contains(u"sheet 'Data' has a cell record shorter than its fields"_s))
+        << loaded.issues[0].text.toStdString();
+}
+
 TEST_F(XlsWorkbookTest, chartReadsItsGroupSeriesAxesLegendAndTitle)
 {
     // Values A1:A3 from the cells (NUMBER, RK, MULRK forms), none cached; stacked horizontal bars.
