@@ -1,24 +1,14 @@
 #include "engine/Workbook.h"
 
 #include "engine/output/ImageWriter.h"
-#include "engine/package/Relationships.h"
 #include "engine/package/ZipPackage.h"
 #include "engine/reader/CellSource.h"
-#include "engine/reader/ChartExPart.h"
-#include "engine/reader/ChartPart.h"
-#include "engine/reader/ChartsheetPart.h"
-#include "engine/reader/DrawingPart.h"
+#include "engine/reader/PackageWorkbook.h"
 #include "engine/reader/SheetGeometry.h"
-#include "engine/reader/StylesPart.h"
-#include "engine/reader/ThemePart.h"
-#include "engine/reader/WorkbookPart.h"
-#include "engine/reader/WorksheetPart.h"
+#include "engine/reader/WorkbookReader.h"
 #include "engine/reader/xls/XlsWorkbook.h"
-#include "engine/reader/xlsb/BinaryChartsheet.h"
-#include "engine/reader/xlsb/BinarySharedStrings.h"
-#include "engine/reader/xlsb/BinaryStyles.h"
+#include "engine/reader/xlsb/BinaryPackageWorkbook.h"
 #include "engine/reader/xlsb/BinaryWorkbook.h"
-#include "engine/reader/xlsb/BinaryWorksheet.h"
 #include "engine/render/ChartRenderer.h"
 #include "engine/render/ExtendedCharts.h"
 #include "engine/render/Fonts.h"
@@ -29,6 +19,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -49,9 +40,9 @@ struct SheetState
     QString error;
     WorksheetPart layout;
     QList<ChartFrame> frames;
-    // Charts parsed to learn which cells to read with the layout; the first load of each takes
-    // its model from here instead of parsing its part again.
-    QHash<QString, Chart> parsedCharts;
+    // Charts parsed to learn which cells to read with the layout, by their place in frames;
+    // the first load of each takes its model from here instead of reading it again.
+    QHash<int, std::pair<Chart, Issues>> parsedCharts;
 };
 
 // The rows, from row 1, whose heights the sizes of charts placed by \a frames depend on.
@@ -59,21 +50,40 @@ int rowsSpanned(const QList<ChartFrame>& frames)
 {
     int rows = 0;
     for (const ChartFrame& frame : frames)
-        if (frame.anchor.kind == DrawingAnchor::Kind::TwoCell)
+        if (frame.anchor.kind == DrawingAnchor::Kind::TwoCell
+            || frame.anchor.kind == DrawingAnchor::Kind::CellFractions)
             rows = std::max({rows, frame.anchor.from.row + 1, frame.anchor.to.row + 1});
     return std::clamp(rows, 0, MaxRows);
 }
 
-// The workbook part, read as XML or, in a binary workbook (.xlsb), as records: after it, the
-// readers of the workbook's own parts follow the form it has.
-bool readWorkbookPart(ZipPackage& package, WorkbookPart* workbook, QString* error)
+// The reader of the workbook at \a path, which must be a file: the one place the formats are
+// told apart. An Excel 97-2003 workbook is a compound file; a package whose workbook part is a
+// record stream is a binary workbook (.xlsb); any other package is read as XML. After this, the
+// facade asks only the reader's interface. Returns nullptr and sets \a what (a phrase) when
+// the file cannot be read as a workbook.
+std::unique_ptr<WorkbookReader> openReader(const QString& path, const ZipLimits& limits, QString* what)
 {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && xls::XlsWorkbook::isCompoundFile(file.peek(8))) {
+        // The whole file is read, as its streams are scattered over it.
+        if (file.size() > limits.part * 4) {
+            *what = u"is too large to read (%1 MB)"_s.arg(file.size() >> 20);
+            return nullptr;
+        }
+        return xls::XlsWorkbook::open(file.readAll(), what);
+    }
+    file.close();
+    std::unique_ptr<ZipPackage> package = ZipPackage::open(path, what, limits);
     QString partName;
     QString type;
-    if (!WorkbookPart::locate(package, &partName, &type, error))
-        return false;
-    return xlsb::isBinaryWorkbook(type) ? xlsb::readWorkbook(package, partName, workbook, error)
-                                        : workbook->read(package, error);
+    if (!package || !WorkbookPart::locate(*package, &partName, &type, what))
+        return nullptr;
+    std::unique_ptr<PackageWorkbook> reader = xlsb::isBinaryWorkbook(type)
+                                                  ? std::make_unique<xlsb::BinaryPackageWorkbook>(std::move(package))
+                                                  : std::make_unique<PackageWorkbook>(std::move(package));
+    if (!reader->open(what))
+        return nullptr;
+    return reader;
 }
 
 } // namespace
@@ -81,15 +91,12 @@ bool readWorkbookPart(ZipPackage& package, WorkbookPart* workbook, QString* erro
 struct Workbook::Private
 {
     QString fileName;
-    std::unique_ptr<ZipPackage> package;
-    WorkbookPart workbook;
-    QList<int> worksheets; // indexes into workbook.sheets
+    std::unique_ptr<WorkbookReader> reader; // the workbook's format behind one interface
+    QList<int> worksheets;                  // indexes into reader->sheets()
     QList<int> chartSheets;
-    Theme theme;
     int mdw = 7;
-    std::unique_ptr<CellSource> cells;     // for series without cached values
-    QHash<int, SheetState> sheets;         // by worksheet number
-    std::unique_ptr<xls::XlsWorkbook> xls; // an Excel 97-2003 workbook, read by its own reader
+    std::unique_ptr<CellSource> cells; // the data of series, from the cells
+    QHash<int, SheetState> sheets;     // by worksheet number
 
     // "Book1.xlsx" + phrase, as every message of this class reads.
     QString message(const QString& what) const
@@ -106,14 +113,12 @@ struct Workbook::Private
         return false;
     }
 
+    QString sheetName(int sheet) const { return reader->sheets()[sheet].name; }
     SheetState* worksheet(int number, QString* error);
     QString readWorksheet(int sheet, SheetState* state);
     QList<CellRange> cellsOfCharts(int sheet, const QList<ChartFrame>& frames, SheetState* state);
-    bool loadChart(const ChartFrame& frame, LoadedChart* chart, QString* error, SheetState* state = nullptr);
-    bool loadExtendedChart(const QString& chartPart, LoadedChart* chart, QString* error);
-    bool openXls(const QString& path, const ZipLimits& limits, QString* what);
-    int xlsChartCount(int worksheet, QString* error);
-    bool loadXlsChart(int sheet, int chartObject, LoadedChart* chart, QString* error);
+    bool loadChart(const ChartFrame& frame, LoadedChart* chart, QString* error,
+                   std::optional<std::pair<Chart, Issues>> parsed = std::nullopt);
     QSize clampedSize(QSizeF size, LoadedChart* chart) const;
     double fittedScale(double scale, LoadedChart* chart) const;
     bool exportChart(LoadedChart& chart, const QString& imagePath, const QString& filterName, QString* error,
@@ -130,42 +135,26 @@ std::unique_ptr<Workbook> Workbook::open(const QString& path, QString* error, co
     auto d = std::make_unique<Private>();
     d->fileName = QFileInfo(path).fileName();
     QString what;
-    if (QFile head(path); head.open(QIODevice::ReadOnly) && xls::XlsWorkbook::isCompoundFile(head.peek(8))) {
-        if (!d->openXls(path, limits, &what))
-            return d->fail(error, what), nullptr;
-        return std::unique_ptr<Workbook>(new Workbook(std::move(d)));
-    }
-    d->package = ZipPackage::open(path, &what, limits);
-    if (!d->package || !readWorkbookPart(*d->package, &d->workbook, &what)) {
+    d->reader = openReader(path, limits, &what);
+    if (!d->reader) {
         d->fail(error, what);
         return nullptr;
     }
-    for (int i = 0; i < d->workbook.sheets.size(); ++i) {
-        const SheetKind kind = d->workbook.sheets[i].kind;
-        if (kind == SheetKind::Worksheet)
+    const QList<SheetEntry>& sheets = d->reader->sheets();
+    for (int i = 0; i < sheets.size(); ++i) {
+        if (sheets[i].kind == SheetKind::Worksheet)
             d->worksheets.append(i);
-        else if (kind == SheetKind::Chartsheet)
+        else if (sheets[i].kind == SheetKind::Chartsheet)
             d->chartSheets.append(i);
     }
-    const bool binary = d->workbook.binary;
-    StylesPart styles;
-    if (!d->workbook.stylesPart.isEmpty() && d->package->contains(d->workbook.stylesPart)
-        && !(binary ? xlsb::readStyles(*d->package, d->workbook.stylesPart, &styles, &what)
-                    : styles.read(*d->package, d->workbook.stylesPart, &what))) {
-        d->fail(error, what);
-        return nullptr;
-    }
-    d->mdw = maxDigitWidth(styles.normalFontName, styles.normalFontSize);
-    if (!d->workbook.themePart.isEmpty() && d->package->contains(d->workbook.themePart)
-        && !readThemePart(*d->package, d->workbook.themePart, &d->theme, &what)) {
-        d->fail(error, what);
-        return nullptr;
-    }
-    const bool date1904 = d->workbook.date1904;
-    d->cells = std::make_unique<CellSource>(
-        *d->package, d->workbook,
-        [date1904](double number, const QString& format) { return formatNumber(number, format, date1904); },
-        styles.cellFormats, binary ? CellPartReaders{xlsb::scanWorksheet, xlsb::readSharedStrings} : CellPartReaders{});
+    const NormalFont font = d->reader->normalFont();
+    d->mdw = maxDigitWidth(font.name, font.points);
+    // Numbers are written in the workbook's date system; the reader is owned here, so it
+    // outlives the formatter that refers to it.
+    WorkbookReader* reader = d->reader.get();
+    d->cells = std::make_unique<CellSource>(*reader, [reader](double number, const QString& format) {
+        return formatNumber(number, format, reader->date1904());
+    });
     return std::unique_ptr<Workbook>(new Workbook(std::move(d)));
 }
 
@@ -184,13 +173,12 @@ int Workbook::chartSheetCount() const
 
 QString Workbook::worksheetName(int worksheet) const
 {
-    return worksheet >= 1 && worksheet <= worksheetCount() ? d->workbook.sheets[d->worksheets[worksheet - 1]].name
-                                                           : QString();
+    return worksheet >= 1 && worksheet <= worksheetCount() ? d->sheetName(d->worksheets[worksheet - 1]) : QString();
 }
 
 QString Workbook::chartSheetName(int chartSheet) const
 {
-    return chartSheet >= 1 && chartSheet <= chartSheetCount() ? d->workbook.sheets[d->chartSheets[chartSheet - 1]].name
+    return chartSheet >= 1 && chartSheet <= chartSheetCount() ? d->sheetName(d->chartSheets[chartSheet - 1])
                                                               : QString();
 }
 
@@ -213,44 +201,28 @@ SheetState* Workbook::Private::worksheet(int number, QString* error)
 }
 
 // Reads the worksheet \a sheet (an index into the workbook's sheets) into \a state, in one pass
-// over its part: the layout, as far as its charts' anchors need it, and the cells its charts
-// read, which its relationships' drawing names before the part is read. Returns what is wrong
-// with it, or nothing.
+// over it: the layout, as far as its charts' anchors need it, and the cells its charts read,
+// which the reader lists before the pass. Returns what is wrong with it, or nothing.
 QString Workbook::Private::readWorksheet(int sheet, SheetState* state)
 {
-    const SheetEntry& entry = workbook.sheets[sheet];
-    if (entry.partName.isEmpty())
-        return u"worksheet '%1' has no part"_s.arg(entry.name);
     QString what;
-    Relationships rels;
-    if (!rels.read(*package, entry.partName, &what))
+    QList<ChartFrame> frames;
+    if (!reader->worksheetCharts(sheet, &frames, &what))
         return what;
     // The cells of the worksheet before are no longer needed.
     cells->forget();
-    const Relationship* named = rels.byType(u"drawing"_s);
-    QList<ChartFrame> frames;
-    QString drawingError;
-    if (named && !readDrawingPart(*package, named->target, &frames, &drawingError))
-        frames.clear();
     const int layoutRows = rowsSpanned(frames);
     if (!cells->scan(sheet, &state->layout, layoutRows, cellsOfCharts(sheet, frames, state), &what))
         return what;
-    if (state->layout.drawingId.isEmpty()) {
-        state->parsedCharts.clear();
-        return {};
-    }
-    const Relationship* drawing = rels.byId(state->layout.drawingId);
-    if (!drawing)
-        return u"worksheet '%1' refers to a drawing that is missing"_s.arg(entry.name);
-    if (drawing == named) {
-        state->frames = frames;
-        return drawingError;
-    }
-    // The sheet shows another drawing than the first its relationships name: its charts read
-    // their cells when loaded, and the layout is read again if they reach further down.
-    state->parsedCharts.clear();
-    if (!readDrawingPart(*package, drawing->target, &state->frames, &what))
+    bool changed = false;
+    if (!reader->shownCharts(sheet, state->layout, &frames, &changed, &what))
         return what;
+    state->frames = frames;
+    if (!changed)
+        return {};
+    // The sheet shows other charts than those listed before the pass: they read their cells
+    // when loaded, and the layout is read again if they reach further down.
+    state->parsedCharts.clear();
     if (rowsSpanned(state->frames) > layoutRows && !cells->scan(sheet, &state->layout, MaxRows, {}, &what))
         return what;
     return {};
@@ -264,11 +236,14 @@ QList<CellRange> Workbook::Private::cellsOfCharts(int sheet, const QList<ChartFr
 {
     QList<CellRange> wanted;
     qint64 cachedValues = 0; // of the charts kept that read no cells
-    for (const ChartFrame& frame : frames) {
+    for (int i = 0; i < frames.size(); ++i) {
+        const ChartFrame& frame = frames[i];
         Chart chart;
+        Issues issues;
         QString ignored; // said again when the chart is loaded
-        if (frame.chartPart.isEmpty() || frame.extended || state->parsedCharts.contains(frame.chartPart)
-            || !readChartPart(*package, frame.chartPart, theme, &chart, &ignored))
+        // Excel 2016's kinds read their cells when loaded.
+        if (frame.extended || state->parsedCharts.contains(i)
+            || !reader->readChart(frame, {}, &chart, &issues, &ignored))
             continue;
         const QList<CellRange> ranges = cellsWanted(*cells, chart);
         QList<CellRange> own;
@@ -278,7 +253,7 @@ QList<CellRange> Workbook::Private::cellsOfCharts(int sheet, const QList<ChartFr
         if (ranges.isEmpty()) {
             if (cachedValues + chart.dataValues <= MaxChartValues) {
                 cachedValues += chart.dataValues;
-                state->parsedCharts.insert(frame.chartPart, std::move(chart));
+                state->parsedCharts.insert(i, {std::move(chart), issues});
             }
             continue;
         }
@@ -286,23 +261,19 @@ QList<CellRange> Workbook::Private::cellsOfCharts(int sheet, const QList<ChartFr
         if (SheetCells(wanted + own).cellCount() > MaxChartValues)
             continue;
         wanted.append(own);
-        state->parsedCharts.insert(frame.chartPart, std::move(chart));
+        state->parsedCharts.insert(i, {std::move(chart), issues});
     }
     return wanted;
 }
 
 int Workbook::chartObjectCount(int worksheet, QString* error)
 {
-    if (d->xls)
-        return d->xlsChartCount(worksheet, error);
     const SheetState* state = d->worksheet(worksheet, error);
     return state ? int(state->frames.size()) : -1;
 }
 
 bool Workbook::loadChartObject(int worksheet, int chartObject, LoadedChart* chart, QString* error)
 {
-    if (d->xls)
-        return d->loadXlsChart(worksheet, chartObject, chart, error);
     SheetState* state = d->worksheet(worksheet, error);
     if (!state)
         return false;
@@ -312,9 +283,12 @@ bool Workbook::loadChartObject(int worksheet, int chartObject, LoadedChart* char
                                   .arg(state->frames.size()));
     const ChartFrame& frame = state->frames[chartObject - 1];
     chart->location = u"worksheet %1 '%2' chart %3"_s.arg(worksheet).arg(worksheetName(worksheet)).arg(chartObject);
-    if (frame.chartPart.isEmpty())
-        return d->fail(error, u"%1 refers to a chart part that is missing"_s.arg(chart->location));
-    if (!d->loadChart(frame, chart, error, state))
+    std::optional<std::pair<Chart, Issues>> parsed;
+    if (const auto it = state->parsedCharts.find(chartObject - 1); it != state->parsedCharts.end()) {
+        parsed = std::move(*it);
+        state->parsedCharts.erase(it);
+    }
+    if (!d->loadChart(frame, chart, error, std::move(parsed)))
         return false;
     chart->size = d->clampedSize(SheetGrid(state->layout, d->mdw).anchorSize(frame.anchor), chart);
     return true;
@@ -324,101 +298,15 @@ bool Workbook::loadChartSheet(int chartSheet, LoadedChart* chart, QString* error
 {
     if (chartSheet < 1 || chartSheet > chartSheetCount())
         return d->fail(error, u"has no chart sheet %1 (it has %2)"_s.arg(chartSheet).arg(chartSheetCount()));
-    const SheetEntry& entry = d->workbook.sheets[d->chartSheets[chartSheet - 1]];
-    chart->location = u"chart sheet %1 '%2'"_s.arg(chartSheet).arg(entry.name);
-    if (d->xls)
-        return d->loadXlsChart(-d->chartSheets[chartSheet - 1] - 1, 0, chart, error);
+    chart->location = u"chart sheet %1 '%2'"_s.arg(chartSheet).arg(chartSheetName(chartSheet));
     QString what;
-    ChartsheetPart sheet;
-    Relationships rels;
-    const bool sheetRead = d->workbook.binary ? xlsb::readChartsheet(*d->package, entry.partName, &sheet, &what)
-                                              : sheet.read(*d->package, entry.partName, &what);
-    if (!sheetRead || !rels.read(*d->package, entry.partName, &what))
+    ChartFrame frame;
+    QSizeF size;
+    if (!d->reader->chartSheet(d->chartSheets[chartSheet - 1], chart->location, &frame, &size, &what))
         return d->fail(error, what);
-    const Relationship* drawing = rels.byId(sheet.drawingId);
-    QList<ChartFrame> frames;
-    if (!drawing || !readDrawingPart(*d->package, drawing->target, &frames, &what))
-        return d->fail(error, drawing ? what : u"%1 has no drawing"_s.arg(chart->location));
-    if (frames.isEmpty() || frames.first().chartPart.isEmpty())
-        return d->fail(error, u"%1 holds no chart"_s.arg(chart->location));
-    if (!d->loadChart(frames.first(), chart, error))
+    if (!d->loadChart(frame, chart, error))
         return false;
-    const DrawingAnchor& anchor = frames.first().anchor;
-    const QSizeF size = anchor.kind == DrawingAnchor::Kind::TwoCell || anchor.cx <= 0 || anchor.cy <= 0
-                            ? sheet.printableArea
-                            : QSizeF(anchor.cx / EmuPerPixel, anchor.cy / EmuPerPixel);
     chart->size = d->clampedSize(size, chart);
-    return true;
-}
-
-// An Excel 97-2003 workbook: the whole file is read, as its streams are scattered over it.
-bool Workbook::Private::openXls(const QString& path, const ZipLimits& limits, QString* what)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *what = u"cannot be opened: %1"_s.arg(file.errorString());
-        return false;
-    }
-    if (file.size() > limits.part * 4) {
-        *what = u"is too large to read (%1 MB)"_s.arg(file.size() >> 20);
-        return false;
-    }
-    // Numbers are written in the workbook's date system, known once its globals are read; the
-    // reader is owned here, so it never outlives what the formatter refers to.
-    xls = xls::XlsWorkbook::open(
-        file.readAll(),
-        [this](double number, const QString& format) { return formatNumber(number, format, workbook.date1904); }, what);
-    if (!xls)
-        return false;
-    workbook.date1904 = xls->globals().date1904;
-    for (const xls::SheetInfo& sheet : xls->globals().sheets) {
-        const bool chartSheet = sheet.kind == xls::SheetInfo::Kind::ChartSheet;
-        if (sheet.kind != xls::SheetInfo::Kind::Other)
-            (chartSheet ? chartSheets : worksheets).append(int(workbook.sheets.size()));
-        workbook.sheets.append({sheet.name, chartSheet ? SheetKind::Chartsheet : SheetKind::Worksheet, {}, {}});
-    }
-    mdw = maxDigitWidth(xls->normalFont().name, xls->normalFont().points);
-    return true;
-}
-
-int Workbook::Private::xlsChartCount(int worksheet, QString* error)
-{
-    if (worksheet < 1 || worksheet > worksheets.size())
-        return fail(error, u"has no worksheet %1 (it has %2)"_s.arg(worksheet).arg(worksheets.size())), -1;
-    QString what;
-    const int count = xls->chartCount(worksheets[worksheet - 1], &what);
-    if (count < 0)
-        fail(error, what);
-    return count;
-}
-
-// Chart \a chartObject of worksheet \a sheet, or for a negative \a sheet the chart of sheet
-// -sheet - 1 (an index into the workbook's sheets), a chart sheet.
-bool Workbook::Private::loadXlsChart(int sheet, int chartObject, LoadedChart* chart, QString* error)
-{
-    QString what;
-    xls::XlsChart read;
-    if (sheet < 0) {
-        if (!xls->loadChartSheet(-sheet - 1, &read, &what))
-            return fail(error, what);
-    } else {
-        const int count = xlsChartCount(sheet, error);
-        if (count < 0)
-            return false;
-        if (chartObject < 1 || chartObject > count)
-            return fail(error,
-                        u"worksheet %1 has no chart object %2 (it has %3)"_s.arg(sheet).arg(chartObject).arg(count));
-        chart->location = u"worksheet %1 '%2' chart %3"_s.arg(sheet)
-                              .arg(workbook.sheets[worksheets[sheet - 1]].name)
-                              .arg(chartObject);
-        if (!xls->loadChart(worksheets[sheet - 1], chartObject - 1, mdw, &read, &what))
-            return fail(error, what);
-    }
-    chart->chart = std::move(read.chart);
-    for (const Issue& issue : read.issues)
-        chart->issues.append({issue.severity, u"%1: %2"_s.arg(chart->location, issue.text)});
-    warnOfNonFinite(chart->chart, chart->location, &chart->issues);
-    chart->size = clampedSize(read.size, chart);
     return true;
 }
 
@@ -454,31 +342,27 @@ QSize Workbook::Private::clampedSize(QSizeF size, LoadedChart* chart) const
     return px;
 }
 
-bool Workbook::Private::loadChart(const ChartFrame& frame, LoadedChart* chart, QString* error, SheetState* state)
-{
-    if (frame.extended)
-        return loadExtendedChart(frame.chartPart, chart, error);
-    const QString& chartPart = frame.chartPart;
-    QString what;
-    if (state && state->parsedCharts.contains(chartPart))
-        chart->chart = state->parsedCharts.take(chartPart);
-    else if (!readChartPart(*package, chartPart, theme, &chart->chart, &what))
-        return fail(error, what);
-    chart->chart.date1904 = workbook.date1904;
-    if (!fillFromCells(*cells, &chart->chart, chart->location, &chart->issues, &what))
-        return fail(error, what);
-    return true;
-}
-
-// A chart of Excel 2016's kinds (a chartEx part), whose data Excel keeps in the cells only.
-bool Workbook::Private::loadExtendedChart(const QString& chartPart, LoadedChart* chart, QString* error)
+// Reads the chart \a frame names, or takes it as \a parsed when it was read before, and fills
+// its series from the cells.
+bool Workbook::Private::loadChart(const ChartFrame& frame, LoadedChart* chart, QString* error,
+                                  std::optional<std::pair<Chart, Issues>> parsed)
 {
     QString what;
-    if (!readChartExPart(*package, chartPart, theme, workbook.chartNames, &chart->chart, &what))
+    Issues read;
+    chart->chart = Chart();
+    if (parsed) {
+        chart->chart = std::move(parsed->first);
+        read = std::move(parsed->second);
+    } else if (!reader->readChart(frame, chart->location, &chart->chart, &read, &what)) {
         return fail(error, what);
-    chart->chart.date1904 = workbook.date1904;
+    }
+    for (const Issue& issue : read)
+        chart->issues.append({issue.severity, u"%1: %2"_s.arg(chart->location, issue.text)});
+    chart->chart.date1904 = reader->date1904();
     if (!fillFromCells(*cells, &chart->chart, chart->location, &chart->issues, &what))
         return fail(error, what);
+    reader->completeChart(&chart->chart);
+    // Excel 2016's chart kinds are drawn as classic charts; other charts pass as they are.
     if (!prepareExtendedChart(&chart->chart, &chart->issues, chart->location, &what))
         return fail(error, chart->location + u' ' + what);
     return true;

@@ -37,8 +37,9 @@ struct LoadedChart
     Issues issues;
 };
 
-/// An Office Open XML workbook (.xlsx, .xlsm, .xltx, .xltm, or the binary .xlsb) opened for
-/// exporting its charts.
+/// A workbook opened for exporting its charts: Office Open XML (.xlsx, .xlsm, .xltx, .xltm), a
+/// binary workbook (.xlsb) or an Excel 97-2003 workbook (.xls), each read by the reader of its
+/// format behind one interface (reader/WorkbookReader.h).
 ///
 /// Sheets are counted as a spreadsheet application's object model counts them: worksheets and
 /// chart sheets each in workbook order, hidden ones included; dialog and macro sheets are

@@ -3,7 +3,10 @@
 #include "engine/reader/CellSource.h"
 #include "engine/Workbook.h"
 #include "engine/package/ZipPackage.h"
+#include "engine/reader/PackageWorkbook.h"
+#include "engine/reader/SharedStringsPart.h"
 #include "engine/reader/WorkbookPart.h"
+#include "engine/reader/WorksheetPart.h"
 #include "engine/reader/xlsb/BinarySharedStrings.h"
 
 #include "XlsbWriter.h"
@@ -61,24 +64,21 @@ plotvane::test::Parts dataWorkbook()
     return parts;
 }
 
-// The data workbook written into \a dir, its package open and its workbook part read.
-struct DataBook
+// The data workbook written into \a dir and opened: null when it cannot be read (a failed
+// expectation).
+std::unique_ptr<PackageWorkbook> openDataWorkbook(const plotvane::test::TempDir& dir)
 {
-    std::unique_ptr<ZipPackage> package; ///< null when it cannot be read (a failed expectation)
-    WorkbookPart workbook;
-};
-
-DataBook openDataWorkbook(const plotvane::test::TempDir& dir)
-{
-    DataBook book;
     const QString path = dir.file(u"book.xlsx"_s);
     EXPECT_TRUE(plotvane::test::writeZip(path, dataWorkbook()));
     QString error;
-    book.package = ZipPackage::open(path, &error);
-    EXPECT_TRUE(book.package) << error.toStdString();
-    if (book.package && !book.workbook.read(*book.package, &error)) {
+    std::unique_ptr<ZipPackage> package = ZipPackage::open(path, &error);
+    EXPECT_TRUE(package) << error.toStdString();
+    if (!package)
+        return nullptr;
+    auto book = std::make_unique<PackageWorkbook>(std::move(package));
+    if (!book->open(&error)) {
         ADD_FAILURE() << error.toStdString();
-        book.package.reset();
+        return nullptr;
     }
     return book;
 }
@@ -98,12 +98,10 @@ TEST_P(CellSourceTest, fillsValuesFromTheCellsOrSaysWhyNot)
 {
     const FillCase& c = GetParam();
     plotvane::test::TempDir dir;
-    DataBook book = openDataWorkbook(dir);
-    ASSERT_TRUE(book.package);
-    ZipPackage& package = *book.package;
-    const WorkbookPart& workbook = book.workbook;
+    const auto book = openDataWorkbook(dir);
+    ASSERT_TRUE(book);
     // Numbers go through the formatter given, not one of the source's own.
-    CellSource cells(package, workbook, [](double v, const QString&) { return u"#%1"_s.arg(v); });
+    CellSource cells(*book, [](double v, const QString&) { return u"#%1"_s.arg(v); });
 
     Chart chart;
     chart.groups.append(ChartGroup());
@@ -143,11 +141,9 @@ INSTANTIATE_TEST_SUITE_P(Ranges, CellSourceTest, testing::Values(
 TEST(SeriesNameTest, aNameThatIsNoReferenceIsTheNamesText)
 {
     plotvane::test::TempDir dir;
-    DataBook book = openDataWorkbook(dir);
-    ASSERT_TRUE(book.package);
-    ZipPackage& package = *book.package;
-    const WorkbookPart& workbook = book.workbook;
-    CellSource cells(package, workbook, [](double v, const QString&) { return QString::number(v); });
+    const auto book = openDataWorkbook(dir);
+    ASSERT_TRUE(book);
+    CellSource cells(*book, [](double v, const QString&) { return QString::number(v); });
     for (const auto& [formula, name] : {std::pair{u"Amount"_s, u"Amount"_s}, std::pair{u"Data!$A$1"_s, u"Total"_s}}) {
         Chart chart;
         chart.groups.append(ChartGroup());
@@ -173,11 +169,24 @@ const QByteArray GridSheet = R"(<worksheet xmlns="http://schemas.openxmlformats.
 <row r="8"><c r="A8"><v>1</v></c><c r="B8"><v>2</v></c><c r="C8"><v>3</v></c><c r="D8"><v>4</v></c></row>
 </sheetData></worksheet>)";
 
+// A workbook whose cell formats are given, in place of those of its styles part.
+class FormattedWorkbook : public PackageWorkbook
+{
+public:
+    FormattedWorkbook(std::unique_ptr<ZipPackage> package, QStringList formats)
+        : PackageWorkbook(std::move(package))
+        , m_formats(std::move(formats))
+    {}
+    QStringList cellFormats() const override { return m_formats; }
+
+private:
+    QStringList m_formats;
+};
+
 struct LoadedSource
 {
     plotvane::test::TempDir dir;
-    std::unique_ptr<ZipPackage> package;
-    WorkbookPart workbook;
+    std::unique_ptr<FormattedWorkbook> workbook;
     std::unique_ptr<CellSource> cells;
 };
 
@@ -193,12 +202,13 @@ void openGrid(LoadedSource* s)
     const QString path = s->dir.file(u"grid.xlsx"_s);
     ASSERT_TRUE(plotvane::test::writeZip(path, parts));
     QString error;
-    s->package = ZipPackage::open(path, &error);
-    ASSERT_TRUE(s->package) << error.toStdString();
-    ASSERT_TRUE(s->workbook.read(*s->package, &error)) << error.toStdString();
+    std::unique_ptr<ZipPackage> package = ZipPackage::open(path, &error);
+    ASSERT_TRUE(package) << error.toStdString();
+    s->workbook =
+        std::make_unique<FormattedWorkbook>(std::move(package), QStringList{u"General"_s, u"0.0%"_s, u"yyyy-mm-dd"_s});
+    ASSERT_TRUE(s->workbook->open(&error)) << error.toStdString();
     s->cells = std::make_unique<CellSource>(
-        *s->package, s->workbook, [](double v, const QString& format) { return u"%1|%2"_s.arg(v).arg(format); },
-        QStringList{u"General"_s, u"0.0%"_s, u"yyyy-mm-dd"_s});
+        *s->workbook, [](double v, const QString& format) { return u"%1|%2"_s.arg(v).arg(format); });
 }
 
 DataSource source(const char* formula, bool numeric = false)

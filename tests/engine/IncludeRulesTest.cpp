@@ -49,15 +49,17 @@ QString roomOf(const QString& file)
     return slash < 0 ? QString() : rel.left(slash);
 }
 
-// The rooms each room may include besides itself. The facade may include anything.
+// The rooms each room may include besides itself. The facade may include anything. Each format
+// lives in its own room: .xlsx in reader/, .xlsb in reader/xlsb/ (over reader/'s package
+// readers), .xls in reader/xls/.
 const QHash<QString, QStringList>& allowedRooms()
 {
     static const QHash<QString, QStringList> allowed = {
         {u"package"_s, {}},
         {u"model"_s, {}},
-        {u"reader"_s, {u"package"_s, u"model"_s}},
-        {u"reader/xlsb"_s, {u"package"_s, u"model"_s, u"reader"_s}},
-        {u"reader/xls"_s, {u"reader"_s, u"package"_s, u"model"_s}},
+        {u"reader"_s, {u"package"_s, u"model"_s}},                   // .xlsx, and what all share
+        {u"reader/xlsb"_s, {u"package"_s, u"model"_s, u"reader"_s}}, // .xlsb
+        {u"reader/xls"_s, {u"reader"_s, u"package"_s, u"model"_s}},  // .xls
         {u"render"_s, {u"model"_s, u"render/series"_s}},
         {u"render/series"_s, {u"model"_s, u"render"_s}},
         {u"output"_s, {}},
@@ -93,6 +95,31 @@ TEST(EngineIncludeRules, roomsIncludeOneWay)
                 continue;
             EXPECT_TRUE(allowedRooms().value(room).contains(target))
                 << it.key().toStdString() << " (" << room.toStdString() << ") includes " << header.toStdString();
+        }
+    }
+}
+
+// The facade asks every workbook through one interface (reader/WorkbookReader.h): of each
+// format's room it knows only the reader that implements it, and how to tell the format.
+TEST(EngineIncludeRules, theFacadeKnowsEachFormatOnlyByItsReader)
+{
+    const QStringList readers = {
+        u"engine/reader/PackageWorkbook.h"_s,
+        u"engine/reader/WorkbookReader.h"_s,
+        u"engine/reader/xlsb/BinaryPackageWorkbook.h"_s,
+        u"engine/reader/xlsb/BinaryWorkbook.h"_s, // isBinaryWorkbook()
+        u"engine/reader/xls/XlsWorkbook.h"_s,
+    };
+    // What the facade may use of reader/ besides: the cells and the geometry all formats share.
+    const QStringList shared = {u"engine/reader/CellSource.h"_s, u"engine/reader/SheetGeometry.h"_s};
+    const auto includes = engineIncludes();
+    for (const QString& facade : {u"engine/Workbook.h"_s, u"engine/Workbook.cpp"_s}) {
+        for (const QString& header : includes.value(facade)) {
+            if (header.startsWith(u"engine/reader/"_s)) {
+                EXPECT_TRUE(readers.contains(header) || shared.contains(header))
+                    << facade.toStdString() << " includes " << header.toStdString()
+                    << ", which belongs behind a format's WorkbookReader";
+            }
         }
     }
 }

@@ -94,7 +94,7 @@ TEST(LegacyXlsCorpus, workbooksGiveTheImagesLibreOfficeFinds)
         const QString path = legacyDir() + it.key().mid(int(qstrlen("legacy")));
         QString error;
         auto book = Workbook::open(path, &error);
-        auto globals = reader::xls::XlsWorkbook::open(fileBytes(path), {}, &error);
+        auto globals = reader::xls::XlsWorkbook::open(fileBytes(path), &error);
         ASSERT_TRUE(book && globals) << error.toStdString();
         const QHash<QString, QSize> ours = ourImages(*book, &error);
         const QString base = QFileInfo(path).completeBaseName();

@@ -6,6 +6,7 @@
 #include "engine/render/ChartRenderer.h"
 #include "engine/render/Fonts.h"
 
+#include "XlsWriter.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
@@ -20,111 +21,9 @@ using namespace Qt::StringLiterals;
 using namespace plotvane::engine;
 using namespace plotvane::engine::model;
 namespace rt = plotvane::engine::reader::xls::rt;
+using namespace plotvane::test::xls;
 
 namespace {
-
-// Little-endian field writers for record bodies.
-struct Bytes
-{
-    QByteArray data;
-    Bytes& u8(int v)
-    {
-        data.append(char(v));
-        return *this;
-    }
-    Bytes& u16(int v)
-    {
-        char b[2];
-        qToLittleEndian<quint16>(quint16(v), b);
-        data.append(b, 2);
-        return *this;
-    }
-    Bytes& u32(quint32 v)
-    {
-        char b[4];
-        qToLittleEndian<quint32>(v, b);
-        data.append(b, 4);
-        return *this;
-    }
-    Bytes& f64(double v)
-    {
-        quint64 bits;
-        std::memcpy(&bits, &v, 8);
-        char b[8];
-        qToLittleEndian<quint64>(bits, b);
-        data.append(b, 8);
-        return *this;
-    }
-    Bytes& zeros(int n)
-    {
-        data.append(QByteArray(n, '\0'));
-        return *this;
-    }
-    // ShortXLUnicodeString, 8-bit characters.
-    Bytes& shortString(const QByteArray& s)
-    {
-        u8(int(s.size())).u8(0);
-        data.append(s);
-        return *this;
-    }
-    Bytes& longString(const QByteArray& s)
-    {
-        u16(int(s.size())).u8(0);
-        data.append(s);
-        return *this;
-    }
-};
-
-QByteArray record(int type, const QByteArray& body = {})
-{
-    return Bytes().u16(type).u16(int(body.size())).data + body;
-}
-
-QByteArray bof(int type, int version = 0x0600)
-{
-    return record(rt::Bof, Bytes().u16(version).u16(type).zeros(12).data);
-}
-
-QByteArray eof()
-{
-    return record(rt::Eof);
-}
-
-// A compound file of 512-byte sectors holding \a stream under \a name: sector 0 the allocation
-// table, sector 1 the directory, the stream after them (padded to the small-stream cutoff, so
-// it is kept in ordinary sectors).
-QByteArray compoundFile(QByteArray stream, const QString& name = u"Workbook"_s)
-{
-    if (stream.size() < 4096)
-        stream.append(QByteArray(4096 - stream.size(), '\0'));
-    const int sectors = int((stream.size() + 511) / 512);
-    Bytes header;
-    header.data = QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
-    header.zeros(16).u16(0x3E).u16(3).u16(0xFFFE).u16(9).u16(6).zeros(6);
-    header.u32(0).u32(1).u32(1).u32(0).u32(4096).u32(0xFFFFFFFE).u32(0).u32(0xFFFFFFFE).u32(0);
-    header.u32(0);
-    for (int i = 1; i < 109; ++i)
-        header.u32(0xFFFFFFFF);
-    Bytes fat;
-    fat.u32(0xFFFFFFFD).u32(0xFFFFFFFE);
-    for (int i = 0; i < sectors; ++i)
-        fat.u32(i + 1 < sectors ? quint32(i + 3) : 0xFFFFFFFE);
-    while (fat.data.size() < 512)
-        fat.u32(0xFFFFFFFF);
-    auto entry = [](const QString& entryName, int type, quint32 child, quint32 start, quint32 size) {
-        Bytes e;
-        QByteArray utf16(reinterpret_cast<const char*>(entryName.utf16()), entryName.size() * 2);
-        e.data = utf16.leftJustified(64, '\0');
-        e.u16(int(entryName.size() * 2 + 2)).u8(type).u8(1).u32(0xFFFFFFFF).u32(0xFFFFFFFF).u32(child);
-        e.zeros(16 + 4 + 16).u32(start).u32(size).u32(0);
-        return e.data;
-    };
-    QByteArray directory =
-        entry(u"Root Entry"_s, 5, 1, 0xFFFFFFFE, 0) + entry(name, 2, 0xFFFFFFFF, 2, quint32(stream.size()));
-    directory.append(QByteArray(512 - directory.size(), '\0'));
-    stream.append(QByteArray(sectors * 512 - stream.size(), '\0'));
-    return header.data + fat.data + directory + stream;
-}
 
 // A drawing holding one top-level shape anchored by \a anchor (columns in 1/1024, rows in
 // 1/256 of their cell), and the OBJ record that makes it a chart.
@@ -232,62 +131,6 @@ QByteArray chartStream(const QByteArray& values, const QList<double>& cache = {}
     return chartStream(chart);
 }
 
-struct Sheet
-{
-    QByteArray name;
-    int type = 0;    // BoundSheet8 dt: 0 worksheet or dialog, 1 macro sheet, 2 chart sheet
-    QByteArray body; // the substream
-};
-
-QByteArray boundSheet(quint32 offset, const Sheet& sheet)
-{
-    return record(rt::BoundSheet8, Bytes().u32(offset).u8(0).u8(sheet.type).shortString(sheet.name).data);
-}
-
-// A FONT record of \a name, \a points high.
-QByteArray font(const QByteArray& name, int points = 10, int weight = 400)
-{
-    return record(rt::Font, Bytes().u16(points * 20).u16(0).u16(0x7FFF).u16(weight).zeros(6).shortString(name).data);
-}
-
-// A workbook stream: globals (with \a extra records before the sheet list) then the sheets.
-QByteArray workbookStream(const QList<Sheet>& sheets, const QByteArray& extra = {})
-{
-    QByteArray head = bof(0x0005) + extra;
-    head += font("Arial");
-    // Every sheet is its own EXTERNSHEET entry, in order.
-    head += record(rt::SupBook, Bytes().u16(int(sheets.size())).u16(0x0401).data);
-    Bytes externs;
-    externs.u16(int(sheets.size()));
-    for (int i = 0; i < sheets.size(); ++i)
-        externs.u16(0).u16(i).u16(i);
-    head += record(rt::ExternSheet, externs.data);
-    qint64 globalsSize = head.size() + eof().size();
-    for (const Sheet& s : sheets)
-        globalsSize += boundSheet(0, s).size();
-    QByteArray list;
-    qint64 offset = globalsSize;
-    for (const Sheet& s : sheets) {
-        list += boundSheet(quint32(offset), s);
-        offset += s.body.size();
-    }
-    QByteArray stream = head + list + eof();
-    for (const Sheet& s : sheets)
-        stream += s.body;
-    return stream;
-}
-
-// A worksheet: its layout records, cells, and \a drawing (charts with their substreams).
-QByteArray worksheet(const QByteArray& layout, const QByteArray& cells = {}, const QByteArray& drawing = {})
-{
-    return bof(0x0010) + layout + cells + drawing + eof();
-}
-
-QByteArray number(int row, int col, double v)
-{
-    return record(rt::Number, Bytes().u16(row).u16(col).u16(0).f64(v).data);
-}
-
 class XlsWorkbookTest : public testing::Test
 {
 protected:
@@ -379,17 +222,6 @@ TEST_F(XlsWorkbookTest, columnWidthsCountDigitsOfTheNormalStylesFont)
     EXPECT_NEAR(chart.size.width(), 4 * column, 1);
 }
 
-// A number cell (2 bytes row, 2 column, 2 XF, the value).
-QByteArray numberIn(int row, int col, int xf, double v)
-{
-    return record(rt::Number, Bytes().u16(row).u16(col).u16(xf).f64(v).data);
-}
-
-QByteArray logical(int row, int col, bool value)
-{
-    return record(rt::BoolErr, Bytes().u16(row).u16(col).u16(0).u8(value ? 1 : 0).u8(0).data);
-}
-
 // Excel draws a chart from its cells, whatever the chart cached: logical cells read TRUE and
 // FALSE, a number that is not finite is a blank point with a warning, a "general" format (in
 // any case) is no format, and a range too large to read keeps the cache with a warning.
@@ -432,7 +264,7 @@ TEST_F(XlsWorkbookTest, seriesTakeTheirCellsOverTheCache)
     ASSERT_TRUE(book->loadChartObject(1, 1, &chart, &error)) << error.toStdString();
     const Series& s = chart.chart.groups.value(0).series.value(0);
     EXPECT_EQ(s.values.numbers, (QList<std::optional<double>>{5, 0.25, std::nullopt}));
-    EXPECT_EQ(s.values.formatCode, u"0.0\"kg\""_s) << "the first format that is not General, in any case";
+    EXPECT_EQ(s.values.formatCode, QString()) << "the first number cell's format, General in any case";
     EXPECT_EQ(s.title(), u"Weight"_s);
     EXPECT_EQ(s.categories.text, (QStringList{u"TRUE"_s, u"FALSE"_s, u"TRUE"_s}));
     ASSERT_EQ(chart.issues.size(), 1);
@@ -453,6 +285,34 @@ TEST_F(XlsWorkbookTest, seriesTakeTheirCellsOverTheCache)
     ASSERT_EQ(chartSheetData.issues.size(), 1);
     EXPECT_TRUE(chartSheetData.issues[0].text.endsWith(u"(there is no worksheet 'Chart1')"_s))
         << chartSheetData.issues[0].text.toStdString();
+}
+
+// Cells an .xls cannot read are reported as in the other formats: damaged cell records on the
+// sheet of the chart fail it with the reason, as a damaged worksheet part does; on another sheet
+// they leave the chart its cache, with a Warning naming the sheet and why.
+TEST_F(XlsWorkbookTest, cellsThatCannotBeReadAreReported)
+{
+    // A NUMBER record cut short after its XF: no value follows.
+    const QByteArray cells = number(0, 0, 1) + record(rt::Number, Bytes().u16(1).u16(0).u16(0).data);
+    const QByteArray chart = chartShape({0, 0, 0, 0, 4, 0, 10, 0}) + chartStream(area(0, 0, 2, 0, 0), {4, 5, 6});
+    QString error;
+    auto book = open(compoundFile(workbookStream(
+                         {{"Data", 0, worksheet({}, cells, chart)}, {"Charts", 0, worksheet({}, {}, chart)}})),
+                     &error);
+    ASSERT_TRUE(book) << error.toStdString();
+    EXPECT_EQ(book->chartObjectCount(1, &error), -1);
+    EXPECT_TRUE(error.startsWith(u"\"Book.xls\": sheet 'Data' has a cell record shorter than its fields"_s))
+        << error.toStdString();
+
+    LoadedChart loaded;
+    ASSERT_TRUE(book->loadChartObject(2, 1, &loaded, &error)) << error.toStdString();
+    EXPECT_EQ(loaded.chart.groups.value(0).series.value(0).values.numbers, (QList<std::optional<double>>{4, 5, 6}));
+    ASSERT_EQ(loaded.issues.size(), 1);
+    EXPECT_TRUE(loaded.issues[0].text.startsWith(u"worksheet 2 'Charts' chart 1: the data of 'Data'!$A$1:$A$3 is "
+                                                 "drawn as last saved in the chart"_s))
+        << loaded.issues[0].text.toStdString();
+    EXPECT_TRUE(loaded.issues[0].text.contains(u"sheet 'Data' has a cell record shorter than its fields"_s))
+        << loaded.issues[0].text.toStdString();
 }
 
 TEST_F(XlsWorkbookTest, chartReadsItsGroupSeriesAxesLegendAndTitle)

@@ -1,6 +1,6 @@
 #include "engine/reader/CellSource.h"
 
-#include "engine/reader/WorkbookPart.h"
+#include "engine/reader/WorkbookReader.h"
 
 #include <QLocale>
 
@@ -13,7 +13,6 @@ using namespace Qt::StringLiterals;
 namespace plotvane::engine::reader {
 
 using namespace plotvane::engine::model;
-using namespace plotvane::engine::package;
 
 namespace {
 
@@ -122,22 +121,19 @@ void warnOfNonFinite(const Chart& chart, const QString& location, Issues* issues
                                         .arg(d->nonFinite)});
 }
 
-CellSource::CellSource(ZipPackage& package, const WorkbookPart& workbook, NumberText numberText,
-                       QStringList cellFormats, CellPartReaders readers)
-    : m_package(package)
-    , m_workbook(workbook)
+CellSource::CellSource(WorkbookReader& reader, NumberText numberText)
+    : m_reader(reader)
     , m_numberText(std::move(numberText))
-    , m_cellFormats(std::move(cellFormats))
-    , m_readers(std::move(readers))
+    , m_cellFormats(reader.cellFormats())
     , m_formatted(
           std::any_of(m_cellFormats.begin(), m_cellFormats.end(), [](const QString& code) { return !isGeneral(code); }))
 {}
 
 int CellSource::worksheetIndex(const QString& name) const
 {
-    for (int i = 0; i < m_workbook.sheets.size(); ++i)
-        if (m_workbook.sheets[i].kind == SheetKind::Worksheet
-            && m_workbook.sheets[i].name.compare(name, Qt::CaseInsensitive) == 0)
+    const QList<SheetEntry>& sheets = m_reader.sheets();
+    for (int i = 0; i < sheets.size(); ++i)
+        if (sheets[i].kind == SheetKind::Worksheet && sheets[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
@@ -149,7 +145,7 @@ bool CellSource::scan(int sheet, WorksheetPart* layout, int layoutRows, const QL
         if (worksheetIndex(range.sheet) == sheet)
             own.append(range);
     SheetCells cells(own);
-    if (!m_readers.sheet(m_package, m_workbook.sheets[sheet].partName, SheetScan{layout, layoutRows, &cells}, error))
+    if (!m_reader.scanWorksheet(sheet, SheetScan{layout, layoutRows, &cells}, error))
         return false;
     m_held[sheet] = std::move(cells);
     return true;
@@ -168,7 +164,7 @@ void CellSource::read(const QList<CellRange>& ranges)
     for (const auto& [sheet, sheetRanges] : rangesOf) {
         SheetCells cells(sheetRanges);
         QString what;
-        if (m_readers.sheet(m_package, m_workbook.sheets[sheet].partName, SheetScan{nullptr, 0, &cells}, &what))
+        if (m_reader.scanWorksheet(sheet, SheetScan{nullptr, 0, &cells}, &what))
             m_read[sheet] = std::move(cells);
         else
             m_sheetErrors[sheet] = what;
@@ -208,8 +204,6 @@ bool CellSource::values(const CellRange& range, QList<CellValue>* values, QStrin
 
 void CellSource::readSharedStrings()
 {
-    if (m_workbook.sharedStringsPart.isEmpty())
-        return;
     std::vector<int> wanted;
     for (const auto* cells : {&m_held, &m_read})
         for (const auto& [sheet, sheetCells] : *cells)
@@ -221,9 +215,7 @@ void CellSource::readSharedStrings()
                         std::back_inserter(missing));
     if (missing.empty())
         return;
-    // A part that cannot be read leaves its strings blank, as strings it does not have are.
-    QString ignored;
-    m_readers.sharedStrings(m_package, m_workbook.sharedStringsPart, missing, &m_sharedStrings, &ignored);
+    m_reader.readSharedStrings(missing, &m_sharedStrings);
     std::vector<int> read;
     std::merge(m_stringsRead.begin(), m_stringsRead.end(), missing.begin(), missing.end(), std::back_inserter(read));
     m_stringsRead = std::move(read);
@@ -244,6 +236,11 @@ QString CellSource::text(const CellValue& v) const
     return m_sharedStrings.value(v.sharedString);
 }
 
+bool CellSource::cellsOverCache() const
+{
+    return m_reader.cellsOverCache();
+}
+
 QString CellSource::format(const CellValue& v) const
 {
     return v.style >= 0 && v.style < m_cellFormats.size() ? m_cellFormats[v.style] : u"General"_s;
@@ -259,6 +256,7 @@ struct Request
     bool numberText;            // its number cells are shown as their text
     QList<QStringList>* levels; // categories, which a block of cells splits into levels
     Run values;                 // how the series' values run
+    bool cached = false;        // the source caches points, which the cells replace
     QList<CellRange> ranges;
     QString problem;
 };
@@ -292,10 +290,15 @@ QList<Request> plan(const CellSource& cells, Chart& chart, qint64* values)
                 // A one-level cache over a block of cells holds every cell as a category; the
                 // cells give the levels it lost.
                 const bool flattened = levels && levels->isEmpty() && isBlock(source->formula);
-                if (cacheIsEmpty(*source) || flattened)
-                    requests.append({source, true, numberText, levels, run, {}, {}});
+                const bool empty = cacheIsEmpty(*source);
+                // Cells that stand for a cache give what a cache gives: the text of every point.
+                const bool overCache = cells.cellsOverCache();
+                if (empty || flattened)
+                    requests.append({source, true, numberText || overCache, levels, run, false, {}, {}});
+                else if (overCache && isRange(source->formula))
+                    requests.append({source, true, true, levels, run, true, {}, {}});
                 else if (source->numeric && isGeneral(source->formatCode) && cells.hasNumberFormats())
-                    requests.append({source, false, false, nullptr, {}, {}, {}});
+                    requests.append({source, false, false, nullptr, {}, false, {}, {}});
             }
         }
 
@@ -365,8 +368,13 @@ bool fillFromCells(CellSource& cells, Chart* chart, const QString& location, Iss
             if (!r.problem.isEmpty() || !cells.values(range, &values, &r.problem))
                 break;
         if (!r.problem.isEmpty()) {
-            // A cache that gives the points keeps them; only their format was wanted.
-            if (r.fill)
+            // A cache that gives the points keeps them; only their format was wanted, or the
+            // cells were to replace it.
+            if (r.fill && r.cached)
+                issues->append({Issue::Severity::Warning,
+                                u"%1: the data of %2 is drawn as last saved in the chart, as its cells cannot be read "
+                                "(%3)"_s.arg(location, r.source->formula, r.problem)});
+            else if (r.fill)
                 issues->append({Issue::Severity::Warning, u"%1: the data of %2 could not be read (%3)"_s.arg(
                                                               location, r.source->formula, r.problem)});
             continue;

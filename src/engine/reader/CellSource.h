@@ -6,8 +6,7 @@
 #include "engine/model/CellRange.h"
 #include "engine/model/ChartModel.h"
 #include "engine/model/Issue.h"
-#include "engine/reader/SharedStringsPart.h"
-#include "engine/reader/WorksheetPart.h"
+#include "engine/reader/SheetCells.h"
 
 #include <QHash>
 #include <QList>
@@ -19,22 +18,10 @@
 #include <optional>
 #include <vector>
 
-namespace plotvane::engine::package {
-class ZipPackage;
-}
-
 namespace plotvane::engine::reader {
 
-struct WorkbookPart;
-
-/// How a worksheet's cells and the shared strings are read: the XML parts' readers unless the
-/// owner hands in those of another form of the parts (a binary workbook's).
-struct CellPartReaders
-{
-    std::function<bool(package::ZipPackage&, const QString&, const SheetScan&, QString*)> sheet = &scanWorksheet;
-    std::function<bool(package::ZipPackage&, const QString&, const std::vector<int>&, QHash<int, QString>*, QString*)>
-        sharedStrings = &readSharedStringsPart;
-};
+class WorkbookReader;
+struct WorksheetPart;
 
 /// Answers the values and texts of cell ranges of one workbook. Worksheets are streamed, so the
 /// ranges charts need are read together, each worksheet once, and only their cells are kept
@@ -48,10 +35,9 @@ public:
     /// renderer, which the readers know nothing of, so the owner hands its formatter in.
     using NumberText = std::function<QString(double, const QString&)>;
 
-    /// A source for the worksheets of \a workbook in \a package; both must outlive it.
-    /// \a cellFormats holds the format code of each cell format (StylesPart::cellFormats).
-    CellSource(package::ZipPackage& package, const WorkbookPart& workbook, NumberText numberText,
-               QStringList cellFormats = {}, CellPartReaders readers = {});
+    /// A source for the worksheets \a reader reads, in whichever format; it must outlive the
+    /// source. Cells take their format codes from WorkbookReader::cellFormats().
+    CellSource(WorkbookReader& reader, NumberText numberText);
 
     /// The index into the workbook's sheets of the worksheet named \a name (in any case), or -1.
     int worksheetIndex(const QString& name) const;
@@ -88,12 +74,13 @@ public:
     /// Whether any cell format of the workbook shows numbers other than as General.
     bool hasNumberFormats() const { return m_formatted; }
 
+    /// Whether the cells replace what a chart caches (WorkbookReader::cellsOverCache()).
+    bool cellsOverCache() const;
+
 private:
-    package::ZipPackage& m_package;
-    const WorkbookPart& m_workbook;
+    WorkbookReader& m_reader;
     NumberText m_numberText;
     QStringList m_cellFormats;
-    CellPartReaders m_readers;
     bool m_formatted = false;
     // By index into the workbook's sheets: cells held until forget(), and those read for a chart.
     std::map<int, SheetCells> m_held;

@@ -19,10 +19,17 @@ struct AnchorMarker
 };
 
 /// How a drawing object is placed: <xdr:twoCellAnchor>, <xdr:oneCellAnchor> or
-/// <xdr:absoluteAnchor>.
+/// <xdr:absoluteAnchor>, or an Excel 97-2003 drawing's client anchor.
 struct DrawingAnchor
 {
-    enum class Kind { TwoCell, OneCell, Absolute };
+    enum class Kind {
+        TwoCell,
+        OneCell,
+        Absolute,
+        /// As TwoCell, with the offsets in parts of their cell: 1/1024 of the column's width and
+        /// 1/256 of the row's height (an .xls drawing's OfficeArtClientAnchorSheet).
+        CellFractions,
+    };
     Kind kind = Kind::TwoCell;
     AnchorMarker from;
     AnchorMarker to; ///< TwoCell only.
@@ -40,6 +47,9 @@ struct ChartFrame
     QString chartPart; ///< Normalised part name of the chart; empty when the relationship is missing.
     /// The chart is one of Excel 2016's kinds (waterfall, histogram, ...), a chartEx part.
     bool extended = false;
+    /// Where the chart's substream starts in the workbook stream of an Excel 97-2003 workbook
+    /// (its BOF record); -1 in a package, whose charts are parts.
+    qint64 substream = -1;
 };
 
 /// Reads the drawing part \a partName and returns its top-level chart frames in drawing order:

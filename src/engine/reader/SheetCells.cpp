@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace plotvane::engine::reader {
 
 using namespace plotvane::engine::model;
@@ -22,6 +24,18 @@ bool holds(const CellRange& r, int row, int column)
 }
 
 } // namespace
+
+QString cellErrorText(int code)
+{
+    static const std::pair<int, QStringView> errors[] = {
+        {0x00, u"#NULL!"}, {0x07, u"#DIV/0!"}, {0x0F, u"#VALUE!"}, {0x17, u"#REF!"},
+        {0x1D, u"#NAME?"}, {0x24, u"#NUM!"},   {0x2A, u"#N/A"},    {0x2B, u"#GETTING_DATA"},
+    };
+    for (const auto& [value, text] : errors)
+        if (value == code)
+            return text.toString();
+    return u"#N/A"_s;
+}
 
 SheetCells::SheetCells(const QList<CellRange>& ranges)
 {

@@ -25,6 +25,10 @@ struct CellValue
     int style = 0; ///< <c s>: the index of the cell's format in the styles part
 };
 
+/// The text a cell shows for the error code \a code (BErr, the same in .xls and .xlsb records):
+/// "#DIV/0!", "#N/A", ...; "#N/A" for a code no error has.
+QString cellErrorText(int code);
+
 class SheetCells
 {
 public:

@@ -94,6 +94,18 @@ QSizeF SheetGrid::anchorSize(const DrawingAnchor& anchor) const
     switch (anchor.kind) {
     case DrawingAnchor::Kind::TwoCell:
         return QSizeF(columnsWidth(anchor.from, anchor.to), rowsHeight(anchor.from, anchor.to));
+    case DrawingAnchor::Kind::CellFractions: {
+        // A part of a cell is a part of the cell's size on this grid; more than the whole cell
+        // counts as the whole of it.
+        auto inPixels = [this](AnchorMarker m) {
+            m.colOff = qint64(std::min<qint64>(m.colOff, 1024) / 1024.0 * columnPixels(m.col) * EmuPerPixel);
+            m.rowOff = qint64(std::min<qint64>(m.rowOff, 256) / 256.0 * rowPixels(m.row) * EmuPerPixel);
+            return m;
+        };
+        const AnchorMarker from = inPixels(anchor.from);
+        const AnchorMarker to = inPixels(anchor.to);
+        return QSizeF(columnsWidth(from, to), rowsHeight(from, to));
+    }
     case DrawingAnchor::Kind::OneCell:
     case DrawingAnchor::Kind::Absolute:
         break;

@@ -2,11 +2,12 @@
 
 #include "engine/reader/SheetGeometry.h"
 #include "engine/reader/xls/BiffRecords.h"
-#include "engine/reader/xls/Globals.h"
 
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -194,39 +195,77 @@ bool readSheetStream(const QByteArray& stream, qint64 offset, SheetContent* shee
     return false;
 }
 
-QSizeF anchorPixels(const SheetContent& sheet, const ClientAnchor& a, int mdw)
+DrawingAnchor drawingAnchor(const ClientAnchor& a)
 {
-    const SheetGrid grid(sheet.layout, mdw);
     DrawingAnchor anchor;
-    anchor.kind = DrawingAnchor::Kind::TwoCell;
-    auto marker = [&grid](int col, int dx, int row, int dy) {
-        AnchorMarker m;
-        m.col = col;
-        m.row = row;
-        m.colOff = qint64(std::min(dx, 1024) / 1024.0 * grid.columnPixels(col) * EmuPerPixel);
-        m.rowOff = qint64(std::min(dy, 256) / 256.0 * grid.rowPixels(row) * EmuPerPixel);
-        return m;
-    };
-    anchor.from = marker(a.colLeft, a.dxLeft, a.rowTop, a.dyTop);
-    anchor.to = marker(a.colRight, a.dxRight, a.rowBottom, a.dyBottom);
-    return grid.anchorSize(anchor);
+    anchor.kind = DrawingAnchor::Kind::CellFractions;
+    anchor.from = {a.colLeft, a.dxLeft, a.rowTop, a.dyTop};
+    anchor.to = {a.colRight, a.dxRight, a.rowBottom, a.dyBottom};
+    return anchor;
 }
 
-void readCells(const QByteArray& stream, qint64 offset, const Globals& globals, const QList<QRect>& areas,
-               QHash<qint64, Cell>* cells)
+namespace {
+
+CellValue numberCell(double number, int xf)
+{
+    CellValue v;
+    v.type = CellValue::Type::Number;
+    v.number = number;
+    v.style = xf;
+    return v;
+}
+
+CellValue textCell(const QString& text, int xf)
+{
+    CellValue v;
+    v.type = CellValue::Type::Text;
+    v.text = text;
+    v.style = xf;
+    return v;
+}
+
+// A logical value (BoolErr fError 0, a formula's result of type 1) or an error (fError 1, type 2).
+CellValue logicalOrError(int value, bool error, int xf)
+{
+    return textCell(error ? cellErrorText(value) : value != 0 ? u"TRUE"_s : u"FALSE"_s, xf);
+}
+
+// A FORMULA record's cached result (FormulaValue), after its row, column and XF: a number, or
+// after the marker 0xFFFF in its last two bytes a text (in the STRING record that follows), a
+// logical value, an error or an empty text. Sets \a textFollows for the first.
+CellValue formulaResult(const Record& r, Fields& f, int xf, bool* textFollows)
+{
+    const int at = f.pos();
+    *textFollows = false;
+    if (r.data.size() < at + 8 || quint8(r.data[at + 6]) != 0xFF || quint8(r.data[at + 7]) != 0xFF)
+        return numberCell(f.f64(), xf);
+    switch (quint8(r.data[at])) {
+    case 0:
+        *textFollows = true;
+        return textCell({}, xf);
+    case 1:
+    case 2:
+        return logicalOrError(quint8(r.data[at + 2]), quint8(r.data[at]) == 2, xf);
+    default:
+        return textCell({}, xf);
+    }
+}
+
+QString shortCell(const Record& r)
+{
+    return u"has a cell record shorter than its fields at byte %1 of the workbook stream"_s.arg(r.offset);
+}
+
+} // namespace
+
+bool scanCells(const QByteArray& stream, qint64 offset, SheetCells* cells, QString* error)
 {
     RecordReader reader(stream, offset);
     Record r;
     int depth = 0;
-    QRect bounds;
-    for (const QRect& area : areas)
-        bounds |= area;
-    auto inside = [&](int row, int col) {
-        const QPoint cell(col, row);
-        return bounds.contains(cell)
-               && std::any_of(areas.begin(), areas.end(), [&](const QRect& area) { return area.contains(cell); });
-    };
-    std::optional<qint64> pendingString; // a FORMULA whose text follows in a STRING record
+    // A FORMULA whose text follows in a STRING record: its row, column and XF.
+    std::optional<std::array<int, 3>> pendingText;
+    auto wanted = [cells](int row, int col) { return cells->wantsRow(row + 1) && cells->wants(row + 1, col + 1); };
     while (reader.next(&r)) {
         if (r.type == rt::Bof) {
             ++depth;
@@ -234,7 +273,7 @@ void readCells(const QByteArray& stream, qint64 offset, const Globals& globals, 
         }
         if (r.type == rt::Eof) {
             if (--depth <= 0)
-                return;
+                return true;
             continue;
         }
         if (depth != 1)
@@ -247,69 +286,63 @@ void readCells(const QByteArray& stream, qint64 offset, const Globals& globals, 
         case rt::Label:
         case rt::BoolErr:
         case rt::Formula: {
-            const int row = f.u16(), col = f.u16();
-            Cell cell;
-            cell.xf = f.u16();
-            if (!inside(row, col))
+            const int row = f.u16(), col = f.u16(), xf = f.u16();
+            if (!wanted(row, col))
                 break;
+            CellValue v;
+            bool textFollows = false;
             if (r.type == rt::Number) {
-                cell.number = f.f64();
+                v = numberCell(f.f64(), xf);
             } else if (r.type == rt::Rk) {
-                cell.number = rkValue(f.u32());
+                v = numberCell(rkValue(f.u32()), xf);
             } else if (r.type == rt::LabelSst) {
-                const quint32 index = f.u32();
-                cell.type = Cell::Type::Text;
-                cell.text =
-                    index < quint32(globals.sharedStrings.size()) ? globals.sharedStrings[int(index)] : QString();
+                v.type = CellValue::Type::SharedString;
+                v.sharedString = int(std::min<quint32>(f.u32(), quint32(std::numeric_limits<int>::max())));
+                v.style = xf;
             } else if (r.type == rt::Label) {
-                cell.type = Cell::Type::Text;
-                cell.text = f.longString();
+                v = textCell(f.longString(), xf);
             } else if (r.type == rt::BoolErr) {
                 const int value = f.u8();
-                cell.type = f.u8() ? Cell::Type::Error : Cell::Type::Boolean;
-                cell.number = value;
+                v = logicalOrError(value, f.u8() != 0, xf);
             } else {
-                // The cached result: a double, or a tagged text, logical, error or empty text.
-                const int at = f.pos();
-                if (r.data.size() >= at + 8 && quint8(r.data[at + 6]) == 0xFF && quint8(r.data[at + 7]) == 0xFF) {
-                    const int kind = quint8(r.data[at]);
-                    if (kind == 0) {
-                        pendingString = cellKey(row, col);
-                        cell.type = Cell::Type::Text;
-                    } else if (kind == 1 || kind == 2) {
-                        cell.type = kind == 1 ? Cell::Type::Boolean : Cell::Type::Error;
-                        cell.number = quint8(r.data[at + 2]);
-                    } else {
-                        cell.type = Cell::Type::Text;
-                    }
-                } else {
-                    cell.number = f.f64();
-                }
+                v = formulaResult(r, f, xf, &textFollows);
             }
-            if (f.ok())
-                cells->insert(cellKey(row, col), cell);
+            if (!f.ok()) {
+                *error = shortCell(r);
+                return false;
+            }
+            cells->store(row + 1, col + 1, v);
+            if (textFollows)
+                pendingText = std::array<int, 3>{row, col, xf};
             break;
         }
         case rt::MulRk: {
             const int row = f.u16(), col = f.u16();
+            // Each cell an XF and an RK number; the last column closes the record.
             for (int c = col; f.remaining() >= 6 + 2; ++c) {
-                Cell cell;
-                cell.xf = f.u16();
-                cell.number = rkValue(f.u32());
-                if (inside(row, c))
-                    cells->insert(cellKey(row, c), cell);
+                const int xf = f.u16();
+                const double number = rkValue(f.u32());
+                if (wanted(row, c))
+                    cells->store(row + 1, c + 1, numberCell(number, xf));
+            }
+            if (!f.ok()) {
+                *error = shortCell(r);
+                return false;
             }
             break;
         }
         case rt::String:
-            if (pendingString && cells->contains(*pendingString))
-                (*cells)[*pendingString].text = f.longString();
-            pendingString.reset();
+            if (pendingText)
+                cells->store((*pendingText)[0] + 1, (*pendingText)[1] + 1, textCell(f.longString(), (*pendingText)[2]));
+            pendingText.reset();
             break;
         default:
             break;
         }
     }
+    *error = reader.damaged() ? u"has a record that runs past the end of the workbook stream"_s
+                              : u"ends before its EOF record"_s;
+    return false;
 }
 
 } // namespace plotvane::engine::reader::xls

@@ -1,17 +1,14 @@
 #pragma once
 
+#include "engine/reader/DrawingPart.h"
+#include "engine/reader/SheetCells.h"
 #include "engine/reader/WorksheetPart.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
-#include <QRect>
-#include <QSizeF>
 #include <QString>
 
 namespace plotvane::engine::reader::xls {
-
-struct Globals;
 
 /// OfficeArtClientAnchorSheet: a drawing's corners as cells and fractions of them (columns in
 /// 1/1024, rows in 1/256 of the cell).
@@ -49,29 +46,15 @@ struct SheetContent
 /// when it does not start with a BOF record or ends before its EOF.
 bool readSheetStream(const QByteArray& stream, qint64 offset, SheetContent* sheet, QString* error);
 
-/// Returns the size in pixels at 96 DPI of a drawing placed by \a anchor on \a sheet, whose
-/// columns count characters of \a mdw pixels.
-QSizeF anchorPixels(const SheetContent& sheet, const ClientAnchor& anchor, int mdw);
+/// Returns \a anchor as a drawing anchor of the sheet's grid (DrawingAnchor::Kind::CellFractions).
+DrawingAnchor drawingAnchor(const ClientAnchor& anchor);
 
-/// A cell value read for chart data.
-struct Cell
-{
-    enum class Type { Number, Text, Boolean, Error, Blank };
-    Type type = Type::Number;
-    double number = 0;
-    QString text;
-    int xf = 0;
-};
-
-/// Key of a cell in a cell map: 0-based row and column.
-inline qint64 cellKey(int row, int column)
-{
-    return (qint64(row) << 16) | column;
-}
-
-/// Reads the cells inside any of \a areas (columns across, rows down, 0-based) of the worksheet
-/// substream at \a offset into \a cells, in one pass over it.
-void readCells(const QByteArray& stream, qint64 offset, const Globals& globals, const QList<QRect>& areas,
-               QHash<qint64, Cell>* cells);
+/// Reads the cells \a cells wants from the worksheet substream at \a offset, in one pass over
+/// it, as the other formats' worksheet readers do: numbers (NUMBER, RK, MULRK, a FORMULA's
+/// number) with their XF as style, shared strings (LABELSST) as indexes into the workbook's
+/// list, LABEL and a formula's STRING as text, logical values as TRUE or FALSE and errors as
+/// their text ("#N/A"). Returns false and sets \a error (a phrase) when a cell record is shorter
+/// than its fields or the substream ends before its EOF.
+bool scanCells(const QByteArray& stream, qint64 offset, SheetCells* cells, QString* error);
 
 } // namespace plotvane::engine::reader::xls

@@ -24,31 +24,6 @@ constexpr std::uint32_t NoDefaultWidth = 0xFFFFFFFF;
 // Column width records a sheet can need: one per column.
 constexpr qsizetype MaxColumnRecords = MaxColumns;
 
-// The text of an error cell (BErr), as the sheet shows it.
-QString errorText(std::uint8_t code)
-{
-    switch (code) {
-    case 0x00:
-        return u"#NULL!"_s;
-    case 0x07:
-        return u"#DIV/0!"_s;
-    case 0x0F:
-        return u"#VALUE!"_s;
-    case 0x17:
-        return u"#REF!"_s;
-    case 0x1D:
-        return u"#NAME?"_s;
-    case 0x24:
-        return u"#NUM!"_s;
-    case 0x2A:
-        return u"#N/A"_s;
-    case 0x2B:
-        return u"#GETTING_DATA"_s;
-    default:
-        return u"#N/A"_s;
-    }
-}
-
 CellValue number(double value)
 {
     CellValue v;
@@ -95,7 +70,7 @@ CellValue cellValue(int type, Fields& f)
     case rt::CellError:
     case rt::ShortError:
     case rt::FmlaError:
-        return text(errorText(f.u8()));
+        return text(cellErrorText(f.u8()));
     case rt::CellBool:
     case rt::ShortBool:
     case rt::FmlaBool:
