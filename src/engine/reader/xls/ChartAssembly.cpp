@@ -143,6 +143,7 @@ void ChartReader::finish()
         m_chart->groups.append(g.group);
     if (!m_chart->title.present)
         m_chart->autoTitleDeleted = true;
+    finishPlotArea();
 }
 
 } // namespace plotvane::engine::reader::xls::chartstream

@@ -73,6 +73,8 @@ void ChartReader::end()
         m_dataFormatPoint = -1;
         m_dataFormatOfGroup = false;
     }
+    if (b.opener == rt::Legend)
+        finishLegend();
 }
 
 void ChartReader::record(const Record& r)
@@ -151,6 +153,20 @@ void ChartReader::record(const Record& r)
     case rt::PlotArea:
         m_plotAreaNext = true;
         break;
+    case rt::Frame:
+        if (topOpener() == rt::Legend)
+            m_legendPlace.framed = true;
+        break;
+    case rt::Dat: {
+        // A table of the values under the plot: its borders, and the series' keys.
+        const quint16 flags = f.u16();
+        m_chart->dataTable = f.ok();
+        m_chart->dataTableFormat.horzBorder = (flags & 0x0001) != 0;
+        m_chart->dataTableFormat.vertBorder = (flags & 0x0002) != 0;
+        m_chart->dataTableFormat.outline = (flags & 0x0004) != 0;
+        m_chart->dataTableFormat.keys = (flags & 0x0008) != 0;
+        break;
+    }
     case rt::Axis:
         axis(r);
         break;
@@ -210,6 +226,9 @@ void ChartReader::record(const Record& r)
     case rt::Legend:
         legend(r);
         break;
+    case rt::Pos:
+        position(r);
+        break;
     case rt::DefaultText:
         m_defaultText = f.u16();
         break;
@@ -244,6 +263,7 @@ void ChartReader::record(const Record& r)
         const quint16 flags = f.u16();
         const int blanks = f.u8();
         m_chart->plotVisibleOnly = (flags & 0x0002) != 0;
+        m_manualPlotArea = (flags & 0x0008) != 0; // fManPlotArea
         m_chart->dispBlanksAs = blanks == 1 ? DispBlanksAs::Zero : blanks == 2 ? DispBlanksAs::Span : DispBlanksAs::Gap;
         break;
     }

@@ -7,6 +7,7 @@
 #include "engine/reader/xls/BiffRecords.h"
 
 #include <QList>
+#include <QRectF>
 #include <QString>
 
 #include <array>
@@ -27,6 +28,9 @@ constexpr quint16 NoPoint = 0xFFFF;
 // A chart's series, points and caches are bounded by what a sheet can hold.
 constexpr int MaxPoints = 65536;
 constexpr int MaxSeries = 4096;
+
+// Chart positions (SPRC) count 4000ths of the chart's width or height.
+constexpr double SprcPerChart = 4000;
 
 // OBJECTLINK targets.
 enum Link { ChartTitle = 1, ValueAxisTitle = 2, CategoryAxisTitle = 3, DataLabel = 4, SeriesAxisTitle = 7 };
@@ -52,10 +56,26 @@ struct TextBlock
     bool hasText = false;
     int link = 0, series = -1, point = -1;
     bool deleted = false; // fDeleted: a title or label the user removed
+    int rotation = 0;     // trot, applied to titles and labels (the chart's default text keeps none)
     ShapeStyle frame;
     ManualLayout layout;              // CRTLAYOUT12
+    bool layoutGiven = false;         // a CRTLAYOUT12, automatic or not, which the POS gives way to
+    QRectF lastPlace;                 // TEXT's rectangle as Excel last laid it out, in fractions of the chart
+    bool moved = false;               // its POS moves it from its automatic place
     std::optional<QString> format;    // an unlinked number format of a data label (BRAI ifmt)
     std::optional<QString> separator; // DATALABEXTCONTENTS
+};
+
+// Where a LEGEND block puts the legend when it is not docked automatically.
+struct LegendPlace
+{
+    bool automatic = true;    // fAutoPosition
+    bool ofDataTable = false; // the series keys of a data table (in DAT), not a legend
+    QRectF rect;              // LEGEND's rectangle as Excel last laid it out, in fractions of the chart
+    bool positioned = false;  // its POS places it (MDCHART)
+    bool sized = false;       // and sizes it (MDABS)
+    bool layoutGiven = false;
+    bool framed = false; // a FRAME gives its border and fill
 };
 
 // What a series that belongs to another (SERPARENT) adds to it: a trendline or one side of
@@ -136,6 +156,9 @@ private:
     void gelFrame(const Record& r);
     void attachedLabel(const Record& r);
     void legend(const Record& r);
+    void position(const Record& r);
+    void finishLegend();
+    void finishPlotArea();
     void text(const Record& r);
     void finishText(const TextBlock& t);
     void cache(const Record& r);
@@ -173,7 +196,11 @@ private:
     QList<GroupEntry> m_groups;
     QList<AxisEntry> m_axes;
     std::optional<TextBlock> m_text;
-    ShapeStyle m_scratch; // formats of blocks this reader does not model
+    LegendPlace m_legendPlace;
+    bool m_manualPlotArea = false;    // SHTPROPS: the plot area stands where its POS says
+    std::optional<QRectF> m_plotArea; // that POS: the primary axes' box with their labels, in fractions
+    bool m_plotLayoutGiven = false;   // a CRTLAYOUT12A, automatic or not, which wins over the POS
+    ShapeStyle m_scratch;             // formats of blocks this reader does not model
     // Cached points: kind (1 values, 2 categories, 3 bubble sizes) -> series -> point -> value.
     std::map<int, std::map<int, std::map<int, std::pair<std::optional<double>, QString>>>> m_cache;
     std::map<std::pair<int, int>, int> m_cacheFormats; // (kind, series) -> XF of its first number

@@ -2,6 +2,7 @@
 
 #include "engine/reader/xls/Globals.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -12,15 +13,125 @@ using namespace plotvane::engine::model;
 
 void ChartReader::legend(const Record& r)
 {
+    // The LEGEND of a data table (in the DAT block) gives the table's series keys, not a
+    // legend of the chart.
+    m_legendPlace = LegendPlace();
+    m_legendPlace.ofDataTable = topOpener() == rt::Dat;
+    if (m_legendPlace.ofDataTable)
+        return;
     Fields f(r);
-    f.skip(16);
+    const qint32 x = f.i32(), y = f.i32(), width = f.i32(), height = f.i32();
     const int type = f.u8();
+    f.u8(); // spacing
+    const quint16 flags = f.u16();
     m_chart->legend.present = true;
     m_chart->legend.pos = type == 0   ? LegendPos::B
                           : type == 1 ? LegendPos::Tr
                           : type == 2 ? LegendPos::T
                           : type == 4 ? LegendPos::L
                                       : LegendPos::R;
+    m_legendPlace.automatic = !f.ok() || (flags & 0x0001) != 0; // fAutoPosition
+    m_legendPlace.rect = QRectF(x, y, width, height);
+}
+
+namespace {
+
+// Returns \a rect, in SPRC, as fractions of the chart, each kept inside it.
+QRectF chartFractions(const QRectF& rect)
+{
+    auto fraction = [](double v) { return std::clamp(v / SprcPerChart, 0.0, 1.0); };
+    return QRectF(fraction(rect.x()), fraction(rect.y()), fraction(rect.width()), fraction(rect.height()));
+}
+
+// A manual layout that puts an element's top left corner, and when \a sized its size, where
+// \a place (fractions of the chart) says.
+ManualLayout placedAt(const QRectF& place, bool sized)
+{
+    ManualLayout layout;
+    layout.present = true;
+    layout.xEdge = layout.yEdge = true;
+    layout.x = place.x();
+    layout.y = place.y();
+    if (sized && place.width() > 0 && place.height() > 0) {
+        layout.w = place.width();
+        layout.h = place.height();
+    }
+    return layout;
+}
+
+// TRot: 0 to 90 degrees counterclockwise, 91 to 180 clockwise (less 90), 255 letters stacked
+// upright; the model turns clockwise.
+void applyRotation(int trot, TextStyle* style)
+{
+    if (trot == 255)
+        style->vert = TextVert::WordArtVert;
+    else if (trot >= 0 && trot <= 90)
+        style->rotation = -trot;
+    else if (trot <= 180)
+        style->rotation = trot - 90;
+}
+
+} // namespace
+
+// POS: where a legend or a title of a workbook Excel 97-2003 saved stands when the user moved
+// it. Excel 2007 and later give the same place as a manual layout (CRTLAYOUT12), which wins.
+void ChartReader::position(const Record& r)
+{
+    Fields f(r);
+    const int topLeft = f.u16(), bottomRight = f.u16();
+    const int x = f.i16();
+    f.u16();
+    const int y = f.i16();
+    f.u16();
+    const int width = f.i16();
+    f.u16();
+    const int height = f.i16();
+    if (!f.ok())
+        return;
+    constexpr int Parent = 2, Chart = 5, Absolute = 1;
+    if (m_text && topOpener() == rt::Text) {
+        // An attached label's offsets from its automatic place; TEXT holds where that put it.
+        m_text->moved = topLeft == Parent && (x != 0 || y != 0);
+    } else if (topOpener() == rt::Legend) {
+        m_legendPlace.positioned = topLeft == Chart;
+        m_legendPlace.sized = topLeft == Chart && bottomRight == Absolute;
+    } else if (topOpener() == rt::AxisParent && top()->index == 0 && topLeft == Parent && bottomRight == Parent
+               && width > 0 && height > 0) {
+        m_plotArea = chartFractions(QRectF(x, y, width, height));
+    }
+}
+
+// A legend the user moved in Excel 97-2003 stands where its POS puts it (and at the size it
+// gives, when it gives one); Excel 2007 and later write a CRTLAYOUT12 instead, read as it is.
+// The frame it leaves out is Excel's automatic one.
+void ChartReader::finishLegend()
+{
+    const LegendPlace& place = m_legendPlace;
+    if (place.ofDataTable)
+        return;
+    // A legend without a FRAME has Excel's automatic one: a hairline black border round a
+    // white box (15573.xls, as Excel 2013 saved it again: <a:ln w="3175">, white fill).
+    if (!place.framed) {
+        m_chart->legend.shape.line = QColor(Qt::black);
+        m_chart->legend.shape.lineWidth = 0.25;
+        m_chart->legend.shape.fill = QColor(Qt::white);
+    }
+    if (place.automatic || !place.positioned || place.layoutGiven)
+        return;
+    m_chart->legend.layout = placedAt(chartFractions(place.rect), place.sized);
+}
+
+// The plot area of a workbook Excel 97-2003 saved stands where its POS says: the box of the
+// primary axes with their labels, as Excel 2013 turns it into a manual layout of the plot when
+// it saves the chart as a chart part (15573.xls, 45784.xls). Excel 2007 and later give the
+// plot's layout in CRTLAYOUT12A instead, automatic or not.
+void ChartReader::finishPlotArea()
+{
+    if (m_plotLayoutGiven || !m_manualPlotArea || !m_plotArea)
+        return;
+    ManualLayout layout = placedAt(*m_plotArea, true);
+    layout.inner = false;
+    m_chart->plotLayout = layout;
 }
 
 void ChartReader::text(const Record& r)
@@ -32,16 +143,24 @@ void ChartReader::text(const Record& r)
     Fields f(r);
     f.skip(4); // alignment and background mode
     const std::optional<QColor> color = rgb(f);
-    f.skip(16); // position
+    const qint32 x = f.i32(), y = f.i32(), width = f.i32(), height = f.i32();
     const quint16 flags = f.u16();
+    f.u16(); // icvText
+    f.u16(); // data label placement
+    const int trot = f.u16();
     if (f.ok() && !(flags & 1))
         t.style.color = color;
     t.deleted = (flags & 0x0040) != 0;
+    t.rotation = f.ok() ? trot : 0;
+    t.lastPlace = chartFractions(QRectF(x, y, width, height));
     m_text = t;
 }
 
-void ChartReader::finishText(const TextBlock& t)
+void ChartReader::finishText(const TextBlock& given)
 {
+    TextBlock t = given;
+    if (t.moved && !t.layoutGiven && !t.layout.present)
+        t.layout = placedAt(t.lastPlace, false);
     if (t.defaultText >= 0) {
         // The chart's default text (2 and 3; 0 and 1 are the labels').
         if (t.defaultText >= 2)
@@ -49,7 +168,7 @@ void ChartReader::finishText(const TextBlock& t)
         return;
     }
     if (t.parent == rt::Legend) {
-        m_chart->legend.textStyle = t.style;
+        (m_legendPlace.ofDataTable ? m_chart->dataTableFormat.textStyle : m_chart->legend.textStyle) = t.style;
         return;
     }
     switch (t.link) {
@@ -60,6 +179,7 @@ void ChartReader::finishText(const TextBlock& t)
         m_chart->title.present = true;
         m_chart->title.text = t.text;
         m_chart->title.textStyle = t.style;
+        applyRotation(t.rotation, &m_chart->title.textStyle);
         m_chart->title.shape = t.frame;
         m_chart->title.layout = t.layout;
         break;
@@ -74,7 +194,9 @@ void ChartReader::finishText(const TextBlock& t)
             if (a.parent == parent && a.type == type) {
                 a.axis.title = t.hasText ? t.text : u"Axis Title"_s;
                 a.axis.titleStyle = t.style;
+                applyRotation(t.rotation, &a.axis.titleStyle);
                 a.axis.titleShape = t.frame;
+                a.axis.titleLayout = t.layout;
             }
         break;
     }
@@ -83,6 +205,9 @@ void ChartReader::finishText(const TextBlock& t)
             Series& s = m_series[t.series];
             DataLabels labels = t.point >= 0 ? s.labelsOf(t.point) : s.labels;
             labels.textStyle = t.style;
+            TextStyle turned;
+            applyRotation(t.rotation, &turned);
+            labels.rotation = turned.rotation.value_or(0);
             if (t.format) {
                 labels.formatCode = *t.format;
                 labels.sourceLinked = false;
@@ -138,10 +263,13 @@ void ChartReader::layout12(const Record& r)
 {
     Fields f(r, 12 + 4 + 2); // future record header, checksum, auto layout type
     const ManualLayout layout = readLayout(f);
-    if (m_text)
+    if (m_text) {
         m_text->layout = layout;
-    else if (topOpener() == rt::Legend)
+        m_text->layoutGiven = true;
+    } else if (topOpener() == rt::Legend) {
         m_chart->legend.layout = layout;
+        m_legendPlace.layoutGiven = true;
+    }
 }
 
 // CRTLAYOUT12A: the manual layout of the plot area, of the plot alone (inner) or with its
@@ -155,6 +283,7 @@ void ChartReader::plotLayout(const Record& r)
     layout.inner = inner;
     if (m_axisParent == 0 || !m_chart->plotLayout.present)
         m_chart->plotLayout = layout;
+    m_plotLayoutGiven = true;
 }
 
 // ALRUNS: a title's rich text runs, each from a character on in a font of its own. The model
