@@ -250,10 +250,12 @@ QByteArray boundSheet(quint32 offset, const Sheet& sheet)
     return record(rt::BoundSheet8, Bytes().u32(offset).u8(0).u8(sheet.type).shortString(sheet.name).data);
 }
 
-// A FONT record of \a name, \a points high.
-QByteArray font(const QByteArray& name, int points = 10, int weight = 400)
+// A FONT record of \a name, \a points high, underlined when \a underline is not 0 (1 single).
+QByteArray font(const QByteArray& name, int points = 10, int weight = 400, int underline = 0)
 {
-    return record(rt::Font, Bytes().u16(points * 20).u16(0).u16(0x7FFF).u16(weight).zeros(6).shortString(name).data);
+    return record(
+        rt::Font,
+        Bytes().u16(points * 20).u16(0).u16(0x7FFF).u16(weight).u16(0).u8(underline).zeros(3).shortString(name).data);
 }
 
 // A workbook stream: globals (with \a extra records before the sheet list) then the sheets.
@@ -584,7 +586,7 @@ TEST_F(XlsWorkbookTest, chartsReadTheirLayoutsViewsExtrasAndDeletedTitles)
     QString error;
     auto book = open(compoundFile(workbookStream(
                          {{"Data", 0, worksheet({}, number(0, 0, 1) + number(1, 0, 2) + number(2, 0, 3), drawing)}},
-                         font("Liberation Mono", 14, 700))),
+                         font("Liberation Mono", 14, 700, 1))),
                      &error);
     ASSERT_TRUE(book) << error.toStdString();
     LoadedChart charts[4];
@@ -614,6 +616,7 @@ TEST_F(XlsWorkbookTest, chartsReadTheirLayoutsViewsExtrasAndDeletedTitles)
     EXPECT_EQ(cone.title.text, u"Rich"_s);
     EXPECT_EQ(cone.title.textStyle.family, u"Liberation Mono"_s);
     EXPECT_EQ(cone.title.textStyle.size, 14);
+    EXPECT_TRUE(cone.title.textStyle.underline) << "the run's font is underlined";
     EXPECT_EQ(cone.title.layout.x, 0.05);
     EXPECT_FALSE(cone.title.layout.xEdge);
     EXPECT_FALSE(cone.title.layout.w);

@@ -27,6 +27,8 @@ TextStyle ChartReader::fontStyle(int index) const
         style.size = font->points;
         style.bold = font->bold;
         style.italic = font->italic;
+        style.underline = font->underline;
+        style.strike = font->strike;
         style.family = font->name;
         if (font->color != 0x7FFF)
             style.color = m_globals.color(font->color);
