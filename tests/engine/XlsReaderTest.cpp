@@ -176,6 +176,7 @@ struct ChartRecords
     QByteArray name;                  // the series name's reference; "Sales" cached when empty
     QByteArray sheetProps;            // records between the series and the axes (SHTPROPS)
     QByteArray axesExtra;             // records in the primary AXISPARENT block after its axes
+    QByteArray categoryAxis;          // records in the category axis' block after CATSERRANGE
     std::optional<QByteArray> legend; // the LEGEND and its block; a docked one at the bottom when unset
     QByteArray chartEnd;              // records at the end of the chart's block (a data table's DAT)
 };
@@ -198,7 +199,7 @@ QByteArray chartStream(const ChartRecords& chart)
     s += record(rt::AxisParent, Bytes().u16(0).zeros(16).data) + record(rt::Begin);
     s += record(rt::Axis, Bytes().u16(0).zeros(16).data) + record(rt::Begin);
     // Crossing at the first category, labels every one, a tick mark every second, between.
-    s += record(rt::CatSerRange, Bytes().u16(1).u16(1).u16(2).u16(1).data) + record(rt::End);
+    s += record(rt::CatSerRange, Bytes().u16(1).u16(1).u16(2).u16(1).data) + chart.categoryAxis + record(rt::End);
     s += record(rt::Axis, Bytes().u16(1).zeros(16).data) + record(rt::Begin);
     s += record(rt::ValueRange, Bytes().f64(0).f64(100).f64(25).f64(0).f64(0).u16(0x19).data);
     s += record(rt::End);
@@ -552,8 +553,12 @@ TEST_F(XlsWorkbookTest, chartsReadTheirLayoutsViewsExtrasAndDeletedTitles)
     // ... and a text box drawn over the chart (an OBJ of its own substream).
     deleted.title = textRecord(0x40) + record(rt::Begin) + record(rt::ObjectLink, Bytes().u16(1).u16(0).u16(0).data)
                     + record(rt::End) + record(rt::Obj, Bytes().u16(0x15).u16(0x12).u16(6).u16(1).zeros(14).data);
+    // A date axis in months, set so (AXCEXT fDateAxis, not fAutoDate nor fAutoBase).
+    deleted.categoryAxis = record(rt::AxcExt, Bytes().zeros(12).u16(1).u16(0).u16(0x001F).data);
     ChartRecords contour;
     contour.values = values;
+    // A category axis that is a date axis when its categories are dates (fAutoDate).
+    contour.categoryAxis = record(rt::AxcExt, Bytes().zeros(12).u16(0).u16(0).u16(0x00FF).data);
     contour.type = record(rt::Surf, Bytes().u16(1).data);
     contour.groupExtra = record(rt::Chart3d, Bytes().u16(0).u16(90).u16(0).u16(100).u16(100).u16(150).u16(0).data);
     ChartRecords cones;
@@ -597,6 +602,11 @@ TEST_F(XlsWorkbookTest, chartsReadTheirLayoutsViewsExtrasAndDeletedTitles)
     EXPECT_TRUE(charts[0].chart.autoTitleDeleted);
     EXPECT_TRUE(charts[0].chart.userShapes) << "shapes over the chart are reported as not drawn";
     EXPECT_FALSE(charts[1].chart.userShapes);
+    EXPECT_EQ(charts[0].chart.axes.value(0).kind, Axis::Kind::Date);
+    EXPECT_EQ(charts[0].chart.axes.value(0).baseTimeUnit, TimeUnit::Months);
+    EXPECT_EQ(charts[1].chart.axes.value(0).kind, Axis::Kind::Cat);
+    EXPECT_TRUE(charts[1].chart.axes.value(0).automaticType) << "dates make it a date axis, as <c:auto val=\"1\">";
+    EXPECT_FALSE(charts[1].chart.axes.value(0).baseTimeUnit);
 
     EXPECT_EQ(charts[1].chart.groups.value(0).type, ChartType::Surface) << "seen from above: a contour chart";
 

@@ -124,6 +124,8 @@ void ChartReader::finish()
             a.id = base + type;
             a.crossAx = type == 0 ? base + 1 : base;
             a.kind = type == 2 ? Axis::Kind::Ser : (type == 0 && !scatter) ? Axis::Kind::Cat : Axis::Kind::Val;
+            if (a.kind == Axis::Kind::Cat && found && found->dateAxis)
+                a.kind = Axis::Kind::Date;
             const bool bottom = (type == 0) != horizontal;
             a.pos = parent == 0 ? (bottom ? AxPos::B : AxPos::L) : (bottom ? AxPos::T : AxPos::R);
             // Where this axis crosses the other is said on the other one.

@@ -120,6 +120,27 @@ void ChartReader::valueRange(const Record& r)
         m_axes[top()->index].crossValue = cross;
 }
 
+// AXCEXT: whether a category axis is a date axis (fDateAxis), or one by its categories
+// (fAutoDate, as <c:auto val="1"> of a chart part), and the base unit of its dates unless
+// automatic.
+void ChartReader::dateRange(const Record& r)
+{
+    if (topOpener() != rt::Axis || top()->index < 0)
+        return;
+    Fields f(r);
+    f.skip(12); // first, last and major and minor steps with their units, as last drawn
+    const int baseUnit = f.u16();
+    f.u16(); // where the other axis crosses, as a date
+    const quint16 flags = f.u16();
+    if (!f.ok())
+        return;
+    AxisEntry& entry = m_axes[top()->index];
+    entry.axis.automaticType = (flags & 0x0080) != 0;
+    entry.dateAxis = (flags & 0x0010) != 0 && !entry.axis.automaticType;
+    if (!(flags & 0x0020) && baseUnit >= 0 && baseUnit <= 2)
+        entry.axis.baseTimeUnit = baseUnit == 0 ? TimeUnit::Days : baseUnit == 1 ? TimeUnit::Months : TimeUnit::Years;
+}
+
 void ChartReader::categoryRange(const Record& r)
 {
     if (topOpener() != rt::Axis || top()->index < 0)

@@ -178,6 +178,9 @@ void ChartReader::record(const Record& r)
     case rt::CatSerRange:
         categoryRange(r);
         break;
+    case rt::AxcExt:
+        dateRange(r);
+        break;
     case rt::Tick:
         tick(r);
         break;

@@ -118,7 +118,8 @@ struct AxisEntry
     bool crossesMax = false;
     std::optional<double> crossValue;
     bool betweenCategories = true;
-    bool hasTick = false; // a secondary category axis without TICK is not shown
+    bool hasTick = false;  // a secondary category axis without TICK is not shown
+    bool dateAxis = false; // AXCEXT: a date axis whatever its categories hold
 };
 
 class ChartReader
@@ -149,6 +150,7 @@ private:
     void axis(const Record& r);
     void valueRange(const Record& r);
     void categoryRange(const Record& r);
+    void dateRange(const Record& r);
     void tick(const Record& r);
     void lineFormat(const Record& r);
     void areaFormat(const Record& r);
