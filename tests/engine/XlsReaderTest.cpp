@@ -684,7 +684,10 @@ TEST_F(XlsWorkbookTest, chartsOfExcel97KeepWhatTheUserMovedAndTurned)
 {
     ChartRecords old;
     old.values = area(0, 0, 0, 0, 0);
-    old.sheetProps = record(rt::ShtProps, Bytes().u16(0x000A).u8(0).u8(0).data);
+    // The chart's default text in font 0 (Arial 10), which its title, of no font of its own, takes.
+    old.sheetProps = record(rt::ShtProps, Bytes().u16(0x000A).u8(0).u8(0).data)
+                     + record(rt::DefaultText, Bytes().u16(2).data) + textRecord() + record(rt::Begin)
+                     + record(rt::FontX, Bytes().u16(0).data) + record(rt::End);
     old.axesExtra = position(2, 2, {400, 200, 3000, 3400})
                     + axisTitle(2, 0, {200, 300, 400, 160}, position(2, 2, {120, 570, 96, 25}))
                     + axisTitle(3, 90, {1800, 3700, 400, 160}, position(2, 2, {0, 0, 96, 25}));
@@ -720,6 +723,8 @@ TEST_F(XlsWorkbookTest, chartsOfExcel97KeepWhatTheUserMovedAndTurned)
         ASSERT_TRUE(book->loadChartObject(1, i + 1, &charts[i], &error)) << error.toStdString();
 
     const Chart& c = charts[0].chart;
+    EXPECT_EQ(c.title.textStyle.size, 10) << "a title of no font of its own is in the chart's default text";
+    EXPECT_EQ(c.title.textStyle.bold, false);
     EXPECT_TRUE(c.plotLayout.present) << "fManPlotArea: the plot area stands where its POS says";
     EXPECT_FALSE(c.plotLayout.inner) << "the box of the axes with their labels";
     EXPECT_EQ(c.plotLayout.x, 0.1);

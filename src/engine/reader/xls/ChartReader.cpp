@@ -246,6 +246,7 @@ void ChartReader::record(const Record& r)
         if (m_text) {
             const std::optional<QColor> own = m_text->style.color;
             m_text->style = style;
+            m_text->ownFont = true;
             if (own)
                 m_text->style.color = own;
         } else if (topOpener() == rt::Axis && top()->index >= 0) {

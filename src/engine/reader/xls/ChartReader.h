@@ -56,6 +56,7 @@ struct TextBlock
     bool hasText = false;
     int link = 0, series = -1, point = -1;
     bool deleted = false; // fDeleted: a title or label the user removed
+    bool ownFont = false; // a FONTX or ALRUNS gives its font; else the chart's default text's
     int rotation = 0;     // trot, applied to titles and labels (the chart's default text keeps none)
     ShapeStyle frame;
     ManualLayout layout;              // CRTLAYOUT12

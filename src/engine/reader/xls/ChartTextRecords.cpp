@@ -179,6 +179,14 @@ void ChartReader::finishText(const TextBlock& given)
         m_chart->title.present = true;
         m_chart->title.text = t.text;
         m_chart->title.textStyle = t.style;
+        // A title without a font of its own is set in the chart's default text, not in the
+        // larger bold font a chart part's automatic title takes (50939.xls: "Test results" in
+        // 10 pt, as LibreOffice shows it too).
+        if (!t.ownFont && m_chart->textStyle.size > 0) {
+            m_chart->title.textStyle = m_chart->textStyle;
+            if (t.style.color)
+                m_chart->title.textStyle.color = t.style.color;
+        }
         applyRotation(t.rotation, &m_chart->title.textStyle);
         m_chart->title.shape = t.frame;
         m_chart->title.layout = t.layout;
@@ -300,6 +308,7 @@ void ChartReader::richRuns(const Record& r)
     const std::optional<QColor> own = m_text->style.color;
     const Font* run = m_globals.font(font);
     m_text->style = fontStyle(font);
+    m_text->ownFont = true;
     if (!run || run->color == 0x7FFF)
         m_text->style.color = own;
 }
