@@ -88,14 +88,14 @@ void ChartReader::position(const Record& r)
     const int height = f.i16();
     if (!f.ok())
         return;
-    constexpr int Parent = 2, Chart = 5, Absolute = 1;
+    constexpr int ByParent = 2, ByChart = 5, Absolute = 1; // position modes
     if (m_text && topOpener() == rt::Text) {
         // An attached label's offsets from its automatic place; TEXT holds where that put it.
-        m_text->moved = topLeft == Parent && (x != 0 || y != 0);
+        m_text->moved = topLeft == ByParent && (x != 0 || y != 0);
     } else if (topOpener() == rt::Legend) {
-        m_legendPlace.positioned = topLeft == Chart;
-        m_legendPlace.sized = topLeft == Chart && bottomRight == Absolute;
-    } else if (topOpener() == rt::AxisParent && top()->index == 0 && topLeft == Parent && bottomRight == Parent
+        m_legendPlace.positioned = topLeft == ByChart;
+        m_legendPlace.sized = topLeft == ByChart && bottomRight == Absolute;
+    } else if (topOpener() == rt::AxisParent && top()->index == 0 && topLeft == ByParent && bottomRight == ByParent
                && width > 0 && height > 0) {
         m_plotArea = chartFractions(QRectF(x, y, width, height));
     }
