@@ -68,12 +68,17 @@ struct ChartRecords
     QList<double> cache;
     QByteArray type; // the group's type record; BAR of \a barFlags when empty
     int barFlags = 0;
-    QByteArray seriesFormat; // records of the series' DATAFORMAT block
-    QByteArray groupExtra;   // records after the type record in the CHARTFORMAT block
-    QByteArray title;        // the chart title's TEXT block; "Quarterly" when empty
-    QByteArray afterSeries;  // records after the first series (more series)
-    QByteArray categories;   // the categories' reference
-    QByteArray name;         // the series name's reference; "Sales" cached when empty
+    QByteArray seriesFormat;          // records of the series' DATAFORMAT block
+    QByteArray groupExtra;            // records after the type record in the CHARTFORMAT block
+    QByteArray title;                 // the chart title's TEXT block; "Quarterly" when empty
+    QByteArray afterSeries;           // records after the first series (more series)
+    QByteArray categories;            // the categories' reference
+    QByteArray name;                  // the series name's reference; "Sales" cached when empty
+    QByteArray sheetProps;            // records between the series and the axes (SHTPROPS)
+    QByteArray axesExtra;             // records in the primary AXISPARENT block after its axes
+    QByteArray categoryAxis;          // records in the category axis' block after CATSERRANGE
+    std::optional<QByteArray> legend; // the LEGEND and its block; a docked one at the bottom when unset
+    QByteArray chartEnd;              // records at the end of the chart's block (a data table's DAT)
 };
 
 QByteArray chartStream(const ChartRecords& chart)
@@ -90,17 +95,19 @@ QByteArray chartStream(const ChartRecords& chart)
              + chart.seriesFormat + record(rt::End);
     s += record(rt::SerToCrt, Bytes().u16(0).data) + record(rt::End);
     s += chart.afterSeries;
+    s += chart.sheetProps;
     s += record(rt::AxisParent, Bytes().u16(0).zeros(16).data) + record(rt::Begin);
     s += record(rt::Axis, Bytes().u16(0).zeros(16).data) + record(rt::Begin);
     // Crossing at the first category, labels every one, a tick mark every second, between.
-    s += record(rt::CatSerRange, Bytes().u16(1).u16(1).u16(2).u16(1).data) + record(rt::End);
+    s += record(rt::CatSerRange, Bytes().u16(1).u16(1).u16(2).u16(1).data) + chart.categoryAxis + record(rt::End);
     s += record(rt::Axis, Bytes().u16(1).zeros(16).data) + record(rt::Begin);
     s += record(rt::ValueRange, Bytes().f64(0).f64(100).f64(25).f64(0).f64(0).u16(0x19).data);
     s += record(rt::End);
+    s += chart.axesExtra;
     s += record(rt::ChartFormat, Bytes().zeros(16).u16(0).u16(0).data) + record(rt::Begin);
     s += chart.type.isEmpty() ? record(rt::Bar, Bytes().u16(0).u16(80).u16(chart.barFlags).data) : chart.type;
     s += chart.groupExtra;
-    s += record(rt::Legend, Bytes().zeros(16).u8(0).u8(1).u16(0).data);
+    s += chart.legend.value_or(record(rt::Legend, Bytes().zeros(16).u8(0).u8(1).u16(0).data));
     s += record(rt::End) + record(rt::End);
     if (chart.title.isEmpty()) {
         s += record(rt::Text, Bytes().zeros(32).data) + record(rt::Begin);
@@ -109,6 +116,7 @@ QByteArray chartStream(const ChartRecords& chart)
     } else {
         s += chart.title;
     }
+    s += chart.chartEnd;
     s += record(rt::End);
     if (!chart.cache.isEmpty()) {
         s += record(rt::SiIndex, Bytes().u16(1).data);
@@ -404,8 +412,12 @@ TEST_F(XlsWorkbookTest, chartsReadTheirLayoutsViewsExtrasAndDeletedTitles)
     // ... and a text box drawn over the chart (an OBJ of its own substream).
     deleted.title = textRecord(0x40) + record(rt::Begin) + record(rt::ObjectLink, Bytes().u16(1).u16(0).u16(0).data)
                     + record(rt::End) + record(rt::Obj, Bytes().u16(0x15).u16(0x12).u16(6).u16(1).zeros(14).data);
+    // A date axis in months, set so (AXCEXT fDateAxis, not fAutoDate nor fAutoBase).
+    deleted.categoryAxis = record(rt::AxcExt, Bytes().zeros(12).u16(1).u16(0).u16(0x001F).data);
     ChartRecords contour;
     contour.values = values;
+    // A category axis that is a date axis when its categories are dates (fAutoDate).
+    contour.categoryAxis = record(rt::AxcExt, Bytes().zeros(12).u16(0).u16(0).u16(0x00FF).data);
     contour.type = record(rt::Surf, Bytes().u16(1).data);
     contour.groupExtra = record(rt::Chart3d, Bytes().u16(0).u16(90).u16(0).u16(100).u16(100).u16(150).u16(0).data);
     ChartRecords cones;
@@ -438,7 +450,7 @@ TEST_F(XlsWorkbookTest, chartsReadTheirLayoutsViewsExtrasAndDeletedTitles)
     QString error;
     auto book = open(compoundFile(workbookStream(
                          {{"Data", 0, worksheet({}, number(0, 0, 1) + number(1, 0, 2) + number(2, 0, 3), drawing)}},
-                         font("Liberation Mono", 14, 700))),
+                         font("Liberation Mono", 14, 700, 1))),
                      &error);
     ASSERT_TRUE(book) << error.toStdString();
     LoadedChart charts[4];
@@ -449,6 +461,11 @@ TEST_F(XlsWorkbookTest, chartsReadTheirLayoutsViewsExtrasAndDeletedTitles)
     EXPECT_TRUE(charts[0].chart.autoTitleDeleted);
     EXPECT_TRUE(charts[0].chart.userShapes) << "shapes over the chart are reported as not drawn";
     EXPECT_FALSE(charts[1].chart.userShapes);
+    EXPECT_EQ(charts[0].chart.axes.value(0).kind, Axis::Kind::Date);
+    EXPECT_EQ(charts[0].chart.axes.value(0).baseTimeUnit, TimeUnit::Months);
+    EXPECT_EQ(charts[1].chart.axes.value(0).kind, Axis::Kind::Cat);
+    EXPECT_TRUE(charts[1].chart.axes.value(0).automaticType) << "dates make it a date axis, as <c:auto val=\"1\">";
+    EXPECT_FALSE(charts[1].chart.axes.value(0).baseTimeUnit);
 
     EXPECT_EQ(charts[1].chart.groups.value(0).type, ChartType::Surface) << "seen from above: a contour chart";
 
@@ -468,6 +485,7 @@ TEST_F(XlsWorkbookTest, chartsReadTheirLayoutsViewsExtrasAndDeletedTitles)
     EXPECT_EQ(cone.title.text, u"Rich"_s);
     EXPECT_EQ(cone.title.textStyle.family, u"Liberation Mono"_s);
     EXPECT_EQ(cone.title.textStyle.size, 14);
+    EXPECT_TRUE(cone.title.textStyle.underline) << "the run's font is underlined";
     EXPECT_EQ(cone.title.layout.x, 0.05);
     EXPECT_FALSE(cone.title.layout.xEdge);
     EXPECT_FALSE(cone.title.layout.w);
@@ -491,6 +509,121 @@ TEST_F(XlsWorkbookTest, chartsReadTheirLayoutsViewsExtrasAndDeletedTitles)
     EXPECT_EQ(label.formatCode, u"0.00%"_s);
     EXPECT_FALSE(label.sourceLinked);
     EXPECT_EQ(label.separator, u"; "_s);
+}
+
+// POS: a position mode for the top left and bottom right corners, x, y, width and height.
+QByteArray position(int topLeft, int bottomRight, std::array<int, 4> values)
+{
+    Bytes b;
+    b.u16(topLeft).u16(bottomRight);
+    for (int v : values)
+        b.u16(v).u16(0);
+    return record(rt::Pos, b.data);
+}
+
+// A TEXT block linked to \a link (2 the value axis' title, 3 the category axis'), turned by
+// \a trot and last laid out at \a place (SPRC), with \a inside records in its block.
+QByteArray axisTitle(int link, int trot, std::array<int, 4> place, const QByteArray& inside)
+{
+    Bytes text;
+    text.u8(2).u8(2).u16(1).u32(0);
+    for (int v : place)
+        text.u32(quint32(v));
+    text.u16(0x81).u16(0x4D).u16(0).u16(trot);
+    return record(rt::Text, text.data) + record(rt::Begin) + inside
+           + record(rt::SeriesText, Bytes().u16(0).shortString("Units").data)
+           + record(rt::ObjectLink, Bytes().u16(link).u16(0).u16(0).data) + record(rt::End);
+}
+
+// Where Excel 97-2003 keeps what the user moved: POS records beside the last layout (the
+// plot area's box, a title's rectangle, a legend's corner and size), a title's turn, the
+// legend's automatic frame, and a data table's DAT; Excel 2007 and later give layouts in
+// CRTLAYOUT12 and CRTLAYOUT12A, which win over the POS records.
+TEST_F(XlsWorkbookTest, chartsOfExcel97KeepWhatTheUserMovedAndTurned)
+{
+    ChartRecords old;
+    old.values = area(0, 0, 0, 0, 0);
+    // The chart's default text in font 0 (Arial 10), which its title, of no font of its own, takes.
+    old.sheetProps = record(rt::ShtProps, Bytes().u16(0x000A).u8(0).u8(0).data)
+                     + record(rt::DefaultText, Bytes().u16(2).data) + textRecord() + record(rt::Begin)
+                     + record(rt::FontX, Bytes().u16(0).data) + record(rt::End);
+    old.axesExtra = position(2, 2, {400, 200, 3000, 3400})
+                    + axisTitle(2, 0, {200, 300, 400, 160}, position(2, 2, {120, 570, 96, 25}))
+                    + axisTitle(3, 90, {1800, 3700, 400, 160}, position(2, 2, {0, 0, 96, 25}));
+    // Not docked automatically: at its POS corner, at the size it gives.
+    old.legend = record(rt::Legend, Bytes().u32(3000).u32(100).u32(800).u32(400).u8(3).u8(1).u16(0).data)
+                 + record(rt::Begin) + position(5, 1, {3000, 100, 150, 40}) + record(rt::End);
+    ChartRecords newer = old;
+    newer.axesExtra =
+        position(2, 2, {400, 200, 3000, 3400}) + layoutRecord(true, {0, 0, 0, 0}, {0, 0, 0, 0})
+        + axisTitle(2, 90, {200, 300, 400, 160},
+                    position(2, 2, {120, 570, 96, 25}) + layoutRecord(false, {2, 2, 0, 0}, {0.01, 0.3, 0, 0}));
+    newer.legend = record(rt::Legend, Bytes().u32(3000).u32(100).u32(800).u32(400).u8(3).u8(1).u16(0).data)
+                   + record(rt::Begin) + position(5, 1, {3000, 100, 150, 40})
+                   + layoutRecord(false, {0, 0, 0, 0}, {0, 0, 0, 0}) + record(rt::Frame, Bytes().u16(0).u16(2).data)
+                   + record(rt::Begin) + record(rt::End) + record(rt::End);
+    // A data table's own LEGEND gives its keys: the chart has no legend.
+    ChartRecords table;
+    table.values = area(0, 0, 0, 0, 0);
+    table.legend = QByteArray();
+    table.chartEnd = record(rt::Dat, Bytes().u16(0x000D).data) + record(rt::Begin)
+                     + record(rt::Legend, Bytes().zeros(16).u8(7).u8(1).u16(0x3F).data) + record(rt::End);
+    QByteArray drawing;
+    int row = 0;
+    for (const ChartRecords* chart : {&old, &newer, &table}) {
+        drawing += chartShape({0, 0, row, 0, 4, 0, row + 10, 0}) + chartStream(*chart);
+        row += 12;
+    }
+    QString error;
+    auto book = open(compoundFile(workbookStream({{"Data", 0, worksheet({}, number(0, 0, 1), drawing)}})), &error);
+    ASSERT_TRUE(book) << error.toStdString();
+    LoadedChart charts[3];
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(book->loadChartObject(1, i + 1, &charts[i], &error)) << error.toStdString();
+
+    const Chart& c = charts[0].chart;
+    EXPECT_EQ(c.title.textStyle.size, 10) << "a title of no font of its own is in the chart's default text";
+    EXPECT_EQ(c.title.textStyle.bold, false);
+    EXPECT_TRUE(c.plotLayout.present) << "fManPlotArea: the plot area stands where its POS says";
+    EXPECT_FALSE(c.plotLayout.inner) << "the box of the axes with their labels";
+    EXPECT_EQ(c.plotLayout.x, 0.1);
+    EXPECT_EQ(c.plotLayout.y, 0.05);
+    EXPECT_EQ(c.plotLayout.w, 0.75);
+    EXPECT_EQ(c.plotLayout.h, 0.85);
+    ASSERT_EQ(c.axes.size(), 2);
+    const Axis& values = c.axes[1];
+    EXPECT_EQ(values.title, u"Units"_s);
+    EXPECT_EQ(values.titleStyle.rotation, 0) << "a value axis title set upright";
+    EXPECT_TRUE(values.titleLayout.present) << "moved: it stands where TEXT last put it";
+    EXPECT_TRUE(values.titleLayout.xEdge);
+    EXPECT_EQ(values.titleLayout.x, 0.05);
+    EXPECT_EQ(values.titleLayout.y, 0.075);
+    EXPECT_EQ(c.axes[0].titleStyle.rotation, -90) << "trot 90: a quarter turn counterclockwise";
+    EXPECT_FALSE(c.axes[0].titleLayout.present) << "a POS of no offsets leaves the title in its place";
+    EXPECT_TRUE(c.legend.layout.present);
+    EXPECT_EQ(c.legend.layout.x, 0.75);
+    EXPECT_EQ(c.legend.layout.y, 0.025);
+    EXPECT_EQ(c.legend.layout.w, 0.2);
+    EXPECT_EQ(c.legend.layout.h, 0.1);
+    EXPECT_EQ(c.legend.shape.line, QColor(Qt::black)) << "a legend without FRAME has Excel's automatic border";
+    EXPECT_EQ(c.legend.shape.fill, QColor(Qt::white));
+    EXPECT_FALSE(c.dataTable);
+
+    const Chart& n = charts[1].chart;
+    EXPECT_FALSE(n.plotLayout.present) << "an automatic CRTLAYOUT12A wins over the POS";
+    EXPECT_EQ(n.axes.value(1).titleLayout.x, 0.01) << "CRTLAYOUT12 wins over the POS";
+    EXPECT_EQ(n.axes.value(1).titleLayout.y, 0.3);
+    EXPECT_EQ(n.axes.value(1).titleStyle.rotation, -90);
+    EXPECT_FALSE(n.legend.layout.present) << "an automatic CRTLAYOUT12 wins over the POS";
+    EXPECT_FALSE(n.legend.shape.line) << "its FRAME says what border it has";
+
+    const Chart& t = charts[2].chart;
+    EXPECT_TRUE(t.dataTable);
+    EXPECT_TRUE(t.dataTableFormat.horzBorder);
+    EXPECT_FALSE(t.dataTableFormat.vertBorder);
+    EXPECT_TRUE(t.dataTableFormat.outline);
+    EXPECT_TRUE(t.dataTableFormat.keys);
+    EXPECT_FALSE(t.legend.present) << "the table's keys are no legend";
 }
 
 // Formats left automatic are Excel's: a scatter series with lines (1 pt) and markers, a white

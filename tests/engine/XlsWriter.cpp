@@ -64,10 +64,11 @@ QByteArray boundSheet(quint32 offset, const Sheet& sheet)
     return record(rt::BoundSheet8, Bytes().u32(offset).u8(0).u8(sheet.type).shortString(sheet.name).data);
 }
 
-// A FONT record of \a name, \a points high.
-QByteArray font(const QByteArray& name, int points, int weight)
+QByteArray font(const QByteArray& name, int points, int weight, int underline)
 {
-    return record(rt::Font, Bytes().u16(points * 20).u16(0).u16(0x7FFF).u16(weight).zeros(6).shortString(name).data);
+    return record(
+        rt::Font,
+        Bytes().u16(points * 20).u16(0).u16(0x7FFF).u16(weight).u16(0).u8(underline).zeros(3).shortString(name).data);
 }
 
 // A workbook stream: globals (with \a extra records before the sheet list) then the sheets.

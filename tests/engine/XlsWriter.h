@@ -88,8 +88,8 @@ QByteArray compoundFile(QByteArray stream, const QString& name = QStringLiteral(
 /// The BOUNDSHEET8 record of \a sheet, whose substream starts at \a offset.
 QByteArray boundSheet(quint32 offset, const Sheet& sheet);
 
-/// A FONT record of \a name, \a points high.
-QByteArray font(const QByteArray& name, int points = 10, int weight = 400);
+/// A FONT record of \a name, \a points high, underlined when \a underline is not 0 (1 single).
+QByteArray font(const QByteArray& name, int points = 10, int weight = 400, int underline = 0);
 
 /// A workbook stream: globals (with \a extra records before the sheet list) then the sheets.
 QByteArray workbookStream(const QList<Sheet>& sheets, const QByteArray& extra = {});

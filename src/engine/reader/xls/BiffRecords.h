@@ -30,7 +30,8 @@ constexpr quint16 Units = 0x1001, Chart = 0x1002, Series = 0x1003, DataFormat = 
                   AxisParent = 0x1041, ShtProps = 0x1044, SerToCrt = 0x1045, Brai = 0x1051, SerFmt = 0x105D,
                   BopPop = 0x1061, SiIndex = 0x1065, GelFrame = 0x1066, Pos = 0x104F, AlRuns = 0x1050,
                   SerParent = 0x104A, SerAuxTrend = 0x104B, SerAuxErrBar = 0x105B, BarShape3d = 0x105F,
-                  DataLabExtContents = 0x086B, CrtLayout12 = 0x089D, CrtLayout12A = 0x08A7;
+                  DataLabExtContents = 0x086B, CrtLayout12 = 0x089D, CrtLayout12A = 0x08A7, Dat = 0x1063,
+                  AxcExt = 0x1062;
 } // namespace rt
 
 /// One record with the CONTINUE records that follow it joined on; \c breaks holds where in

@@ -22,8 +22,4 @@ bool readChartStream(const QByteArray& stream, qint64 offset, const Globals& glo
 /// with thin black borders round filled shapes and automatic markers in their line's colour.
 void applyAutomaticFormats(model::Chart* chart, const Globals& globals);
 
-/// Returns the reference of a parsed formula (ptgRef3d, ptgArea3d, unions of them) of \a bytes
-/// as a chart part writes it, or an empty string for anything else.
-QString referenceFormula(const QByteArray& bytes, const Globals& globals);
-
 } // namespace plotvane::engine::reader::xls

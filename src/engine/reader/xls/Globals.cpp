@@ -65,10 +65,14 @@ void readFont(const Record& r, Globals* g)
     Fields f(r);
     Font font;
     font.points = f.u16() / 20.0;
-    font.italic = (f.u16() & 0x0002) != 0;
+    const quint16 flags = f.u16();
+    font.italic = (flags & 0x0002) != 0;
+    font.strike = (flags & 0x0008) != 0;
     font.color = f.u16();
     font.bold = f.u16() >= 700;
-    f.skip(6); // escapement (2), underline, family, character set, reserved (1 each)
+    f.u16(); // escapement
+    font.underline = f.u8() != 0;
+    f.skip(3); // family, character set, reserved
     const QString name = f.shortString();
     if (!name.isEmpty())
         font.name = name;

@@ -28,6 +28,8 @@ struct Font
     double points = 10;
     bool bold = false;
     bool italic = false;
+    bool underline = false; ///< Any underline (single, double, accounting)
+    bool strike = false;
     int color = 0x7FFF; ///< Palette index; 0x7FFF is the window text colour.
 };
 
