@@ -8,6 +8,7 @@
 #include "HostProcesses.h"
 #include "TestWorkbooks.h"
 #include "platform/Error.h"
+#include "support/Corpus.h"
 #include "support/FailureOf.h"
 #include "support/FakePlatform.h"
 #include "support/QtPrinters.h"
@@ -270,14 +271,15 @@ QMap<QString, QByteArray> imagesUnder(const QString& folder)
 // serves: its images are the same, byte for byte, as from a host of its own.
 TEST_F(WarmHosts, WarmHostDrawsEachWorkbookAsAFreshHostWould)
 {
-    const QString corpus = QStringLiteral(PLOTVANE_SOURCE_DIR "/../shared/corpus");
+    if (!test::corpusPresent())
+        GTEST_SKIP() << test::corpusAbsence();
+    const QString corpus = test::corpusFolder();
     const QStringList picks{u"openxml-sdk"_s, u"phpspreadsheet"_s, u"legacy"_s};
     QStringList sources;
     for (const QString& pick : picks)
         for (const QFileInfo& file : QDir(corpus + u'/' + pick).entryInfoList(QDir::Files, QDir::Name))
             sources.append(file.filePath());
-    if (sources.isEmpty())
-        GTEST_SKIP() << "the shared corpus is absent: " << corpus.toStdString();
+    ASSERT_FALSE(sources.isEmpty()) << "no workbooks in " << corpus.toStdString();
 
     // Each run on copies of its own: chart sheets are written beside their workbook.
     const auto exportCopies = [&](platform::SpreadsheetHostFactory& hosts, const QString& name) {
