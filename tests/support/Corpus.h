@@ -77,8 +77,8 @@ inline void expectCaseList(const QString& name, const QStringList& cases)
     ASSERT_FALSE(cases.isEmpty()) << "the corpus gives no cases for tests/" << name.toStdString();
     if (updateCaseList(name, cases))
         return;
-    EXPECT_EQ(readCaseList(name), cases)
-        << "the corpus changed: PLOTVANE_UPDATE_CASE_LISTS=1 lists its cases in tests/" << name.toStdString();
+    EXPECT_EQ(readCaseList(name), cases) << "the corpus changed: PLOTVANE_UPDATE_CASE_LISTS=1 lists its cases in tests/"
+                                         << name.toStdString();
 }
 
 } // namespace plotvane::test
