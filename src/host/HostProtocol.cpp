@@ -153,7 +153,7 @@ bool decodeIssues(const QJsonValue& value, platform::ChartIssues* issues, QStrin
         *error = QStringLiteral("issues that are no list");
         return false;
     }
-    for (const QJsonValue& item : value.toArray()) {
+    for (const QJsonValue item : value.toArray()) {
         ChartIssue issue;
         if (!decodeIssue(item, &issue, error))
             return false;

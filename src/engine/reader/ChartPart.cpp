@@ -51,7 +51,7 @@ std::optional<double> cachedNumber(const QString& value)
         // the other numbers that are not finite; one too small is zero.
         if (error == std::errc::result_out_of_range && end == plain + n) {
             const bool tiny = std::string_view(plain, std::size_t(n)).find_first_of("eE") != std::string_view::npos
-                              && std::string_view(plain, std::size_t(n)).find("-", 1) != std::string_view::npos;
+                              && std::string_view(plain, std::size_t(n)).find('-', 1) != std::string_view::npos;
             if (tiny)
                 return 0.0;
             return plain[0] == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();

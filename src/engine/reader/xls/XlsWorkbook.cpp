@@ -52,7 +52,7 @@ std::unique_ptr<XlsWorkbook> XlsWorkbook::open(const QByteArray& bytes, NumberFo
         *error = u"is encrypted (password-protected); remove the password in Excel and try again"_s;
         return nullptr;
     }
-    auto book = std::unique_ptr<XlsWorkbook>(new XlsWorkbook);
+    auto book = std::make_unique<XlsWorkbook>();
     book->m_format = std::move(format);
     if (!file.hasStream(u"Workbook"_s)) {
         *error = file.hasStream(u"Book"_s)
@@ -223,7 +223,7 @@ QString XlsWorkbook::rangeProblem(const QList<CellRange>& ranges, qint64 cellsRe
     return {};
 }
 
-void XlsWorkbook::fillSource(DataSource* d, const QList<CellRange>& ranges,
+void XlsWorkbook::fillSource(DataSource* source, const QList<CellRange>& ranges,
                              const std::map<int, QHash<qint64, Cell>>& sheets) const
 {
     QStringList texts;
@@ -266,13 +266,13 @@ void XlsWorkbook::fillSource(DataSource* d, const QList<CellRange>& ranges,
     }
     // The cells' format is the one labels linked to their source show, unless the chart's
     // cache names a format of its own.
-    if (isGeneralFormat(d->formatCode))
-        d->formatCode = format;
-    d->hasCache = false;
-    d->pointCount = int(texts.size());
-    d->text = texts;
-    d->numbers = numbers;
-    d->nonFinite = nonFinite;
+    if (isGeneralFormat(source->formatCode))
+        source->formatCode = format;
+    source->hasCache = false;
+    source->pointCount = int(texts.size());
+    source->text = texts;
+    source->numbers = numbers;
+    source->nonFinite = nonFinite;
 }
 
 } // namespace plotvane::engine::reader::xls
