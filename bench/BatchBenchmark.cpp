@@ -1,7 +1,8 @@
 // A batch of one-chart workbooks, per workbook: chart hosts started afresh for each workbook,
 // warm hosts on one thread and on two, the plotvane-export program as a user runs it, and
 // LibreOffice exporting the same workbooks with one reused instance (when it is installed and
-// the reference renderer is beside the project). Each batch runs once a repetition; run with
+// the reference renderer is beside the project), and with BASELINE_BIN set, another build's
+// plotvane-export. Each batch runs once a repetition; run with
 //   bin/batch_benchmark --benchmark_report_aggregates_only=true
 // and compare the medians of ms_per_workbook.
 #include "cli/ExportCommand.h"
@@ -117,14 +118,41 @@ bool runProgram(const QString& program, const QStringList& arguments)
     return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-void ExportProgram(benchmark::State& state)
+/// Times the plotvane-export program of \a programDir over the batch, on state.range(0) jobs.
+void timeExportProgram(benchmark::State& state, const QString& programDir)
 {
     const QStringList arguments =
         QStringList{QStringLiteral("--out"), outputFolder(), QStringLiteral("--jobs"), QString::number(state.range(0))}
         + workbooks;
-    timeBatches(state, [&] { return runProgram(QStringLiteral(PLOTVANE_PROGRAM_DIR "/plotvane-export"), arguments); });
+    timeBatches(state, [&] { return runProgram(programDir + QStringLiteral("/plotvane-export"), arguments); });
+}
+
+void ExportProgram(benchmark::State& state)
+{
+    timeExportProgram(state, QStringLiteral(PLOTVANE_PROGRAM_DIR));
 }
 BENCHMARK(ExportProgram)
+    ->ArgName("jobs")
+    ->Arg(2)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(Repetitions);
+
+/// The same with the programs of another build (BASELINE_BIN, such as a copy of main's bin
+/// folder), in the same run: skipped when it is not set.
+void ExportProgramBaseline(benchmark::State& state)
+{
+    const QString baseline = qEnvironmentVariable("BASELINE_BIN");
+    if (baseline.isEmpty()) {
+        state.SkipWithError("skipped: BASELINE_BIN names no other build's bin folder");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    timeExportProgram(state, baseline);
+}
+BENCHMARK(ExportProgramBaseline)
     ->ArgName("jobs")
     ->Arg(2)
     ->Unit(benchmark::kSecond)

@@ -1,7 +1,9 @@
 // The large-sheet benchmark's helper (bench/large-sheet.sh):
 //   plotvane-bench-largesheet write ROWS WORKBOOK   writes a workbook of ROWS rows by 5 columns
-//                                                   whose 4 charts refer to the columns and carry
-//                                                   no cached values
+//                                                   whose 4 charts (a line, a scatter line of
+//                                                   random values, a column of a bar a row and an
+//                                                   area) refer to the columns and carry no cached
+//                                                   values
 //   plotvane-bench-largesheet read WORKBOOK         opens it and loads every chart of its first
 //                                                   worksheet with their data, drawing nothing
 // The second times the reading alone, apart from the drawing, which a whole export adds.
@@ -12,11 +14,22 @@
 #include <xlsxwriter.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace {
+
+// A value between 0 and 100 that looks random, for row \a r.
+double randomValue(long r)
+{
+    std::uint64_t x = std::uint64_t(r) * 0x9E3779B97F4A7C15ull;
+    x ^= x >> 31;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 27;
+    return double(x % 10000) / 100.0;
+}
 
 int writeWorkbook(long rows, const char* path)
 {
@@ -29,16 +42,16 @@ int writeWorkbook(long rows, const char* path)
     for (long r = 0; r < rows; ++r) {
         const double x = double(r);
         worksheet_write_number(sheet, lxw_row_t(r), 0, x, nullptr);
-        worksheet_write_number(sheet, lxw_row_t(r), 1, 100 + 40 * std::sin(x / 5000.0) + (r % 7), nullptr);
+        worksheet_write_number(sheet, lxw_row_t(r), 1, 100 + 40 * std::sin(x / 5000.0), nullptr);
         worksheet_write_number(sheet, lxw_row_t(r), 2, 50 + 0.0004 * x + (r % 13), nullptr);
         worksheet_write_number(sheet, lxw_row_t(r), 3, 80 * std::cos(x / 9000.0) + (r % 5) * 0.5, nullptr);
-        worksheet_write_number(sheet, lxw_row_t(r), 4, double((r * 7919) % 1000) / 10.0, nullptr);
+        worksheet_write_number(sheet, lxw_row_t(r), 4, randomValue(r), nullptr);
     }
     const std::string last = std::to_string(rows);
     const std::string categories = "=Data!$A$1:$A$" + last;
-    const char* columns[] = {"B", "C", "D", "E"};
-    // Line and area charts: the series are drawn, the reading is what is measured.
-    const int types[] = {LXW_CHART_LINE, LXW_CHART_AREA, LXW_CHART_LINE, LXW_CHART_AREA};
+    // A line of a smooth curve, a scatter line of random values, a column of a bar a row and an area.
+    const char* columns[] = {"B", "E", "C", "D"};
+    const int types[] = {LXW_CHART_LINE, LXW_CHART_SCATTER_STRAIGHT, LXW_CHART_COLUMN, LXW_CHART_AREA};
     for (int c = 0; c < 4; ++c) {
         lxw_chart* chart = workbook_add_chart(workbook, uint8_t(types[c]));
         const std::string values = "=Data!$" + std::string(columns[c]) + "$1:$" + columns[c] + "$" + last;

@@ -1,5 +1,6 @@
 #!/bin/sh
-# A big worksheet: a workbook of 200,000 rows by 5 columns whose 4 charts carry no cached
+# A big worksheet: a workbook of 200,000 rows by 5 columns whose 4 charts (a line of a smooth
+# curve, a scatter line of random values, a column chart of a bar a row, an area) carry no cached
 # values, and one of 1,000,000 rows, timed side by side in one interleaved run with inflating
 # their sheet part (`unzip -p`). For each workbook it reports the median wall time of
 #   unzip   unzip -p WORKBOOK xl/worksheets/sheet1.xml > /dev/null
@@ -8,8 +9,8 @@
 # and each one's peak resident memory (the export's includes its plotvane-host child's).
 # With BASELINE_BIN (the bin folder of another build, such as main's), its export of the
 # 200,000-row workbook is timed in the same run.
-# The goals: the 200,000-row export at most 4 times unzip, with a peak under 200 MB; the
-# 1,000,000-row export about 5 times the 200,000-row one.
+# The goals: the 200,000-row export at most 3 times unzip, with a peak under 100 MB; the
+# 1,000,000-row export at most 5 times the 200,000-row one.
 #
 #     [BASELINE_BIN=DIR] bench/large-sheet.sh [BUILD_DIR] [RUNS]
 #
@@ -80,7 +81,7 @@ for rows in (200000, 1000000):
     u, r = median[f"unzip {rows}"], median[f"read {rows}"]
     print(f"{rows} rows: read / unzip {r / u:.2f}")
     e = median[f"export {rows}"]
-    print(f"{rows} rows: export / unzip {e / u:.2f} (goal for 200000: 4 or less)")
+    print(f"{rows} rows: export / unzip {e / u:.2f} (goal for 200000: 3 or less)")
 print(f"read 1000000 / read 200000: {median['read 1000000'] / median['read 200000']:.2f}")
-print(f"export 1000000 / export 200000: {median['export 1000000'] / median['export 200000']:.2f} (goal: about 5)")
+print(f"export 1000000 / export 200000: {median['export 1000000'] / median['export 200000']:.2f} (goal: 5 or less)")
 PY

@@ -1,6 +1,10 @@
 # Warnings, string strictness and sanitizers for every target of the project.
 
-add_compile_options(-Wall -Wextra)
+# Beyond -Wall -Wextra: a name that hides another, a C cast that can silently drop const or
+# reinterpret, a polymorphic class without a virtual destructor and an overload that hides a
+# base's virtual are each a fault waiting to happen in code this size.
+add_compile_options(-Wall -Wextra -Wshadow
+                    $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast$<SEMICOLON>-Wnon-virtual-dtor$<SEMICOLON>-Woverloaded-virtual>)
 if(PLOTVANE_WERROR)
     add_compile_options(-Werror)
 endif()

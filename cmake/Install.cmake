@@ -68,5 +68,34 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE http://plotvane.org/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, fonts-crosextra-carlito, fonts-crosextra-caladea, fonts-liberation, fonts-liberation2, fonts-dejavu-core, fontconfig")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "desktop-file-utils, hicolor-icon-theme")
+# A font for Chinese, Japanese and Korean text: the Office fonts' stand-ins have none of their
+# characters. A recommendation (installed by default), as it is large.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "desktop-file-utils, hicolor-icon-theme, fonts-noto-cjk")
+
+# The Python module, when it is built, goes into a package of its own, python3-plotvane, for the
+# Python the build found; it exports through the chart host of the plotvane package.
+if(PLOTVANE_PYTHON_BUILT)
+    set(CPACK_DEB_COMPONENT_INSTALL ON)
+    set(CPACK_COMPONENTS_ALL Unspecified python)
+    set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME plotvane)
+    set(CPACK_DEBIAN_UNSPECIFIED_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-plotvane)
+    set(CPACK_DEBIAN_PYTHON_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+    # The module's folder is that Python's own (lib/python3.X/dist-packages), so is its ABI.
+    string(REPLACE "." ";" _python_version ${PLOTVANE_PYTHON_VERSION})
+    list(GET _python_version 1 _python_minor)
+    math(EXPR _python_next "${_python_minor} + 1")
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+        "plotvane (= ${PROJECT_VERSION}), python3 (>= ${PLOTVANE_PYTHON_VERSION}), python3 (<< 3.${_python_next})")
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS "fonts-noto-cjk")
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-distributed")
+    # Both packages share the summary line; each has its own description under it.
+    set(CPACK_COMPONENT_UNSPECIFIED_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+    set(CPACK_COMPONENT_PYTHON_DESCRIPTION "The Python module plotvane draws the charts of spreadsheet workbooks with\n\
+Plotvane's chart engine: plotvane.render() returns a workbook's chart images,\n\
+plotvane.export() writes them as the command plotvane-export does. Every chart\n\
+is drawn in a separate chart host process, so no workbook can crash or hang\n\
+the interpreter. It runs as well in the workers of a Dask cluster.")
+endif()
 include(CPack)

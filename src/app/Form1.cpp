@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -189,9 +190,16 @@ void Form1::Form_Load()
 
     trap.step(108, [&] { OpenHomePageAtRandom(); });
 
-    trap.stepIf(
-        108, [&] { return m_services.settings.get(QStringLiteral("Snapshot"), QString()).isEmpty(); }, //
-        108, [&] { samples::RecordSampleFiles(m_services); });
+    // A test that fails counts as an empty record: the recording runs. Either way the user's
+    // copies of the samples follow the program's.
+    bool noSnapshot = true;
+    trap.step(108, [&] { noSnapshot = m_services.settings.get(QStringLiteral("Snapshot"), QString()).isEmpty(); });
+    trap.step(108, [&] {
+        if (noSnapshot)
+            samples::RecordSampleFiles(m_services);
+        else
+            samples::RefreshSampleCopies(m_services);
+    });
 
     trap.step(126, [&] { setWindowTitle(maker::ProductName); });
     trap.step(126, [&] {
@@ -266,6 +274,8 @@ void Form1::showPointer(int pointer)
         setCursor(*m_handPointer);
     else
         unsetCursor(); // the arrow, also for the hand when no hand pointer was loaded
+    // The field shows its own I-beam, which would hide the busy pointer over it.
+    Text1->setCursor(pointer == Hourglass ? Qt::WaitCursor : Qt::IBeamCursor);
 }
 
 platform::ListView& Form1::workbookList()
@@ -287,6 +297,15 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Text1)
         return Text1_DragEvent(event) || QWidget::eventFilter(watched, event);
+    // Enter presses the button that has the focus, as Space does.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button && !key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            button->click();
+            return true;
+        }
+    }
     // A move that a control does not take travels on to its parent; each handler acts only for
     // the control the pointer is really over.
     if (event->type() == QEvent::MouseMove) {
@@ -397,27 +416,26 @@ void Form1::ListView1_DblClick()
     runUntrapped("ListView1_DblClick", [&] { m_listEditor->DblClick(); });
 }
 
-void Form1::ListView1_OLEDragOver(const QMimeData* data, bool* accept)
+void Form1::ListView1_OLEDragOver(const QMimeData* mime, bool* accept)
 {
-    *accept = data && worklist::AcceptsDrop(*data);
+    *accept = mime && worklist::AcceptsDrop(*mime);
 }
 
-void Form1::ListView1_OLEDragDrop(const QMimeData* data)
+void Form1::ListView1_OLEDragDrop(const QMimeData* mime)
 {
-    if (data)
-        worklist::DropFiles(m_services, *this, *data);
+    if (mime)
+        worklist::DropFiles(m_services, *this, *mime);
 }
 
 bool Form1::Text1_DragEvent(QEvent* event)
 {
-    // Files and folders come as URLs, which the field would take as text; a folder becomes the
-    // output folder instead, anything else with URLs is refused. Plain text drops as usual.
+    // A dropped folder becomes the output folder. Anything else is refused: files and folders
+    // come as URLs, which the field would take as text, and text dropped into the path would
+    // make it name another folder than the one chosen.
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (!drag->mimeData()->hasUrls())
-            return false;
         if (outfolder::DroppedFolder(m_services.fileSystem, *drag->mimeData()).isEmpty())
             drag->ignore();
         else
@@ -426,8 +444,6 @@ bool Form1::Text1_DragEvent(QEvent* event)
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        if (!drop->mimeData()->hasUrls())
-            return false;
         if (outfolder::DropOutputFolder(m_services, *this, *drop->mimeData()))
             drop->acceptProposedAction();
         else

@@ -110,8 +110,8 @@ private:
     void ListView1_MouseMove(const QPoint& position);
     void ListView1_KeyDown(int keyCode);
     void ListView1_DblClick();
-    void ListView1_OLEDragOver(const QMimeData* data, bool* accept);
-    void ListView1_OLEDragDrop(const QMimeData* data);
+    void ListView1_OLEDragOver(const QMimeData* mime, bool* accept);
+    void ListView1_OLEDragDrop(const QMimeData* mime);
 
     /// Runs a list handler, which has no trap of its own: an error is reported, never lost.
     template <typename Handler>

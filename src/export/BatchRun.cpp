@@ -2,9 +2,11 @@
 
 #include "export/HostChecks.h"
 #include "export/WorkbookExport.h"
+#include "outfolder/OutputFolder.h"
 #include "platform/Controls.h"
 #include "platform/Error.h"
 #include "platform/ErrorReport.h"
+#include "platform/FileSystem.h"
 #include "platform/ListView.h"
 #include "platform/MainWindow.h"
 #include "platform/Paths.h"
@@ -27,6 +29,26 @@ public:
     RunGuard(const RunGuard&) = delete;
     RunGuard& operator=(const RunGuard&) = delete;
 };
+
+/// Why \a folder can take no image at all, or the empty text when it can.
+QString outputFolderProblem(platform::FileSystem& fileSystem, const QString& folder)
+{
+    int attributes = 0;
+    try {
+        attributes = fileSystem.attributes(folder);
+    } catch (const std::exception&) {
+        attributes = 0;
+    }
+    if (!(attributes & platform::Attribute::Directory))
+        return QStringLiteral("The output folder %1 no longer exists. Saving has stopped; please select another "
+                              "folder and start again.")
+            .arg(folder);
+    if (attributes & platform::Attribute::ReadOnly)
+        return QStringLiteral("The output folder %1 cannot be written. Saving has stopped; please select another "
+                              "folder and start again.")
+            .arg(folder);
+    return {};
+}
 
 } // namespace
 
@@ -51,6 +73,7 @@ void StartSaving(platform::Services& services, platform::MainWindow& window)
         });
     if (stop)
         return;
+    trap.step(103, [&] { outfolder::EnsureDefaultOutputFolder(services, window); });
     trap.stepIf(
         104, [&] { return !platform::FolderExists(services.fileSystem, window.outputFolderText()); }, //
         106,
@@ -61,15 +84,27 @@ void StartSaving(platform::Services& services, platform::MainWindow& window)
     if (stop)
         return;
     trap.stepIf(
-        108, [&] { return WarnIfExcelOpen(services); }, //
+        108,
+        [&] {
+            QStringList workbooks;
+            for (int i = 1; i <= list.count(); ++i)
+                workbooks.append(list.text(i));
+            return WarnIfExcelOpen(services, workbooks);
+        }, //
         108, [&] { stop = true; });
     if (stop)
         return;
 
-    const ExportContext context{runtime, services.spreadsheetHost, [&] { return window.outputFolderText(); }};
+    const ExportContext context{runtime,
+                                services.spreadsheetHost,
+                                [&] { return window.outputFolderText(); },
+                                {},
+                                [&] { return outputFolderProblem(services.fileSystem, window.outputFolderText()); }};
+    // An output folder that can take no image ends the run after its one report, without "Done.".
+    bool outputFolderLost = false;
     int entries = 0;
     trap.step(110, [&] { entries = list.count(); });
-    for (int i = 1; i <= entries; ++i) {
+    for (int i = 1; i <= entries && !outputFolderLost; ++i) {
         QString path;
         trap.step(112, [&] { runtime.doEvents(); });
         trap.step(114, [&] { window.setMousePointer(platform::MainWindow::Hourglass); });
@@ -82,7 +117,7 @@ void StartSaving(platform::Services& services, platform::MainWindow& window)
         trap.step(118, [&] { path = list.text(i); });
         trap.step(120, [&] { progress.setText(QStringLiteral("Processing: ") + platform::GetFileName(path)); });
         trap.step(122, [&] { runtime.doEvents(); });
-        trap.step(124, [&] { DoItByFile(context, path); });
+        trap.step(124, [&] { outputFolderLost = DoItByFile(context, path).outputFolderLost; });
     }
 
     trap.step(126, [&] { window.setMousePointer(platform::MainWindow::DefaultPointer); });
@@ -90,7 +125,8 @@ void StartSaving(platform::Services& services, platform::MainWindow& window)
         progress.setValue(0);
         progress.setText(QStringLiteral("Progress Bar"));
     });
-    trap.step(130, [&] { runtime.messageBox(QStringLiteral("Done.")); });
+    if (!outputFolderLost)
+        trap.step(130, [&] { runtime.messageBox(QStringLiteral("Done.")); });
 }
 
 } // namespace plotvane::chartexport

@@ -53,21 +53,21 @@ void CheckExcelInstalled(platform::Services& services)
     services.runtime.endProgram();
 }
 
-bool IsExcelRunning(platform::Services& services)
+bool IsExcelRunning(platform::Services& services, const QStringList& workbooks)
 {
     if (!services.spreadsheetHost)
         return false;
     try {
-        const auto running = services.spreadsheetHost->runningInstance();
+        const auto running = services.spreadsheetHost->runningInstanceFor(workbooks);
         return running && running->name() == platform::SpreadsheetHostName;
     } catch (const std::exception&) {
         return false;
     }
 }
 
-bool WarnIfExcelOpen(platform::Services& services)
+bool WarnIfExcelOpen(platform::Services& services, const QStringList& workbooks)
 {
-    if (!IsExcelRunning(services))
+    if (!IsExcelRunning(services, workbooks))
         return false;
     return services.runtime.messageBox(RunningWarning, platform::Buttons::YesNo) != platform::Answer::Yes;
 }

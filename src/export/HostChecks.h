@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace plotvane::platform {
 struct Services;
 }
@@ -11,12 +13,14 @@ namespace plotvane::chartexport {
 void CheckExcelInstalled(platform::Services& services);
 
 /// True when a chart host of this user is already running and answers with the host's product
-/// name. Turns every error into false; the running host is not changed.
-bool IsExcelRunning(platform::Services& services);
+/// name; for a run over \a workbooks, only a host that matters to it counts (see
+/// SpreadsheetHostFactory::runningInstanceFor()). Turns every error into false; the running host
+/// is not changed.
+bool IsExcelRunning(platform::Services& services, const QStringList& workbooks = {});
 
-/// When a chart host is already running, asks whether to proceed anyway. Returns true when the
-/// caller must stop (the user answered No), false when it may go on. Errors in showing the
-/// question reach the caller.
-bool WarnIfExcelOpen(platform::Services& services);
+/// When a chart host is already running (as IsExcelRunning() finds it), asks whether to proceed
+/// anyway. Returns true when the caller must stop (the user answered No), false when it may go
+/// on. Errors in showing the question reach the caller.
+bool WarnIfExcelOpen(platform::Services& services, const QStringList& workbooks = {});
 
 } // namespace plotvane::chartexport

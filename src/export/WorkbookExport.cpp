@@ -64,6 +64,13 @@ public:
     /// True once a failure ended the export of this workbook.
     bool stopped() const { return m_stopped; }
 
+    /// Ends the export because the output folder can take no image; the failing step reports it.
+    void outputFolderLost()
+    {
+        m_stopped = true;
+        m_result.outputFolderLost = true;
+    }
+
     /// Runs step \a line, which belongs to \a chart, noting its failure. A failure that loses
     /// the host stops the export. Returns true when the step completed; a stopped export runs
     /// no further step.
@@ -230,7 +237,16 @@ void exportCharts(const ExportContext& context, ExportSteps& steps, platform::Sp
                     imagePath = chartObjectImagePath(path, context.outputFolderText(), i, j, image.extension);
                 }))
                 steps.exportStep(110, chart, imagePath, [&] {
-                    return workbook.exportChartObject(i, j, imagePath, image.filterName, image.settings);
+                    try {
+                        return workbook.exportChartObject(i, j, imagePath, image.filterName, image.settings);
+                    } catch (const Error&) {
+                        // Every later chart would fail for the same reason: one report says why.
+                        const QString problem = context.outputFolderProblem ? context.outputFolderProblem() : QString();
+                        if (problem.isEmpty())
+                            throw;
+                        steps.outputFolderLost();
+                        throw Error(problem);
+                    }
                 });
         }
     }
@@ -268,7 +284,7 @@ ExportResult DoItByFile(const ExportContext& context, const QString& path)
         }))
         exportCharts(context, steps, *workbook, path);
     if (steps.stopped())
-        return result; // the host is lost; dropping the application ends what is left of it
+        return result; // dropping the application ends what is left of its host
 
     // A workbook that could not be opened still lets its host quit in order.
     steps.step(116, workbookAsAWhole, [&] { application->setDisplayAlerts(false); });

@@ -40,6 +40,10 @@ struct ExportContext
     platform::SpreadsheetHostFactory* hosts;
     std::function<QString()> outputFolderText;
     ImageKind image = {};
+    /// Asked when an embedded chart could not be written: why the output folder can take no
+    /// image at all (it is gone, it cannot be written), or the empty text. A reason ends the
+    /// export with one report saying it (ExportResult::outputFolderLost). Unset: never asked.
+    std::function<QString()> outputFolderProblem = {};
 };
 
 /// A step of an export that failed and was reported.
@@ -85,6 +89,9 @@ struct ExportResult
     platform::ChartIssues warnings() const;
     /// The notes (severity Info) of the images written, image by image.
     platform::ChartIssues notes() const;
+    /// True when the output folder could take no image (see ExportContext::outputFolderProblem):
+    /// the export ended after reporting that once, and nothing more can be saved there.
+    bool outputFolderLost = false;
 
     /// True when the export showed an error report: a step failed or a chart was written with
     /// warnings.
@@ -99,7 +106,8 @@ struct ExportResult
 /// except for a failure that leaves nothing to go on with: a host that cannot be started, a
 /// workbook that cannot be opened (its host still quits) or a host lost on the way (crashed,
 /// killed, no answer). Such a workbook gets that one report, naming the workbook and the chart
-/// it was on, and its export ends. A chart written with parts missing is reported as well.
+/// it was on, and its export ends. So does an output folder that can take no image: it is
+/// reported once. A chart written with parts missing is reported as well.
 /// Returns what was written and reported. Never throws.
 ExportResult DoItByFile(const ExportContext& context, const QString& path);
 

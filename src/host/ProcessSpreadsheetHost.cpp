@@ -292,19 +292,6 @@ private:
     QString m_fileName;
 };
 
-/// A host process found running: it is only looked at, never driven.
-class RunningApplication : public platform::SpreadsheetApplication
-{
-public:
-    QString name() override { return platform::SpreadsheetHostName; }
-    std::unique_ptr<platform::SpreadsheetWorkbook> openWorkbook(const QString&) override
-    {
-        throw Error(HostErrors::onlyName());
-    }
-    void setDisplayAlerts(bool) override { throw Error(HostErrors::onlyName()); }
-    void quit() override { throw Error(HostErrors::onlyName()); }
-};
-
 } // namespace
 
 ProcessApplication::ProcessApplication(const ProcessHostOptions& options)
@@ -387,7 +374,7 @@ ProcessHostFactory::runningInstanceExcept(const QList<qint64>& own) const
     running.removeIf([&](qint64 pid) { return own.contains(pid); });
     if (running.isEmpty())
         throw Error(HostErrors::noneRunning());
-    return std::make_unique<RunningApplication>();
+    return hostFoundRunning();
 }
 
 } // namespace plotvane::host

@@ -1,12 +1,19 @@
 #include "host/RunningHosts.h"
 
+#include "host/HostErrors.h"
+
+#include "platform/Error.h"
 #include "platform/SpreadsheetHost.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plotvane::host {
@@ -61,6 +68,115 @@ QList<qint64> runningHostProcesses(const QString& procRoot)
             found.append(pid);
     }
     return found;
+}
+
+namespace {
+
+class RunningApplication : public platform::SpreadsheetApplication
+{
+public:
+    QString name() override { return platform::SpreadsheetHostName; }
+    std::unique_ptr<platform::SpreadsheetWorkbook> openWorkbook(const QString&) override
+    {
+        throw Error(HostErrors::onlyName());
+    }
+    void setDisplayAlerts(bool) override { throw Error(HostErrors::onlyName()); }
+    void quit() override { throw Error(HostErrors::onlyName()); }
+};
+
+} // namespace
+
+std::unique_ptr<platform::SpreadsheetApplication> hostFoundRunning()
+{
+    return std::make_unique<RunningApplication>();
+}
+
+namespace {
+
+/// When process \a pid started (field 22 of its stat file, in clock ticks since boot), which
+/// tells a host from a later process that took its id; empty when it cannot be read.
+QByteArray startTime(const QString& procRoot, qint64 pid)
+{
+    QFile statFile(procRoot + QStringLiteral("/%1/stat").arg(pid));
+    if (!statFile.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray stat = statFile.read(4096);
+    // The command name in parentheses may hold blanks; the fields count on from its end.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return fields.value(19);
+}
+
+QString notePath(const QString& folder, qint64 pid)
+{
+    return folder + u'/' + QString::number(pid);
+}
+
+QString thisProgram()
+{
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).fileName();
+}
+
+} // namespace
+
+QString busyHostsFolder()
+{
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty()) {
+        // A folder of the user's own in the shared temporary folder: one that someone else made
+        // there, or one others may write, holds no notes.
+        runtime = QDir::tempPath() + QStringLiteral("/plotvane-runtime-%1").arg(::getuid());
+        const QByteArray path = QFile::encodeName(runtime);
+        ::mkdir(path.constData(), 0700);
+        struct stat folder = {};
+        if (::lstat(path.constData(), &folder) != 0 || !S_ISDIR(folder.st_mode) || folder.st_uid != ::getuid()
+            || (folder.st_mode & 077) != 0)
+            return {};
+    }
+    return runtime + QStringLiteral("/plotvane-hosts");
+}
+
+void noteHostBusy(const QString& folder, qint64 pid, const QString& workbook, const QString& procRoot,
+                  const QString& program)
+{
+    if (folder.isEmpty())
+        return;
+    // Private to the user: the notes name the workbooks being read.
+    if (!QDir().mkpath(folder))
+        return;
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QJsonObject note{{QStringLiteral("workbook"), QDir::cleanPath(QFileInfo(workbook).absoluteFilePath())},
+                           {QStringLiteral("program"), program.isEmpty() ? thisProgram() : program},
+                           {QStringLiteral("started"), QString::fromLatin1(startTime(procRoot, pid))}};
+    QSaveFile file(notePath(folder, pid));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(note).toJson(QJsonDocument::Compact));
+        file.commit();
+    }
+}
+
+void noteHostIdle(const QString& folder, qint64 pid)
+{
+    if (folder.isEmpty())
+        return;
+    QFile::remove(notePath(folder, pid));
+}
+
+QList<BusyHost> busyHostProcesses(const QString& folder, const QString& procRoot)
+{
+    QList<BusyHost> busy;
+    if (folder.isEmpty())
+        return busy;
+    for (const qint64 pid : runningHostProcesses(procRoot)) {
+        QFile file(notePath(folder, pid));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject note = QJsonDocument::fromJson(file.read(65536)).object();
+        if (note.value(QStringLiteral("started")).toString().toLatin1() != startTime(procRoot, pid))
+            continue;
+        busy.append(
+            {pid, note.value(QStringLiteral("workbook")).toString(), note.value(QStringLiteral("program")).toString()});
+    }
+    return busy;
 }
 
 } // namespace plotvane::host

@@ -1,11 +1,16 @@
 #include "host/WarmHosts.h"
 
 #include "host/HostErrors.h"
+#include "host/RunningHosts.h"
 
 #include "platform/Error.h"
 
+#include <QAbstractEventDispatcher>
+#include <QDir>
+#include <QFileInfo>
 #include <QMutex>
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -54,19 +59,26 @@ private:
 /// A host process with the number of workbooks it has opened.
 struct WarmHost::Lent
 {
-    explicit Lent(const ProcessHostOptions& options)
+    Lent(const ProcessHostOptions& options, QString busyNotes)
         : application(std::make_unique<ProcessApplication>(options))
         , pid(application->processId())
+        , busyFolder(std::move(busyNotes))
     {
         OwnHosts::instance().add(pid);
     }
-    ~Lent() { OwnHosts::instance().remove(pid); }
+    ~Lent()
+    {
+        noteHostIdle(busyFolder, pid);
+        OwnHosts::instance().remove(pid);
+    }
     Lent(const Lent&) = delete;
     Lent& operator=(const Lent&) = delete;
 
     std::unique_ptr<ProcessApplication> application; ///< dropping it ends the process
     qint64 pid;
+    QString busyFolder;
     int workbooksOpened = 0;
+    std::chrono::steady_clock::time_point idleSince;
 };
 
 struct WarmHostFactory::Pool
@@ -75,6 +87,52 @@ struct WarmHostFactory::Pool
     int workbooksPerHost;
     std::vector<std::unique_ptr<WarmHost::Lent>> idle;
     bool closed = false; ///< the factory is gone: hosts given back end instead
+    std::chrono::milliseconds idleLimit = DefaultIdleLimit;
+    QString busyFolder = busyHostsFolder();
+    std::unique_ptr<QTimer> idleTimer; ///< owned here, so it never fires for a pool that is gone
+
+    /// Ends the hosts idle for the idle limit, and waits for the next one to be.
+    void endIdleHosts()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        std::vector<std::unique_ptr<WarmHost::Lent>> ending;
+        for (auto it = idle.begin(); it != idle.end();) {
+            if (now - (*it)->idleSince >= idleLimit) {
+                ending.push_back(std::move(*it));
+                it = idle.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        // Taken out first: quitting waits for the host, and the thread's events may run meanwhile.
+        for (const auto& host : ending) {
+            try {
+                host->application->quit();
+            } catch (const Error&) {
+                // Dropping it kills what is left of it.
+            }
+        }
+        armIdleTimer();
+    }
+
+    /// Starts the timer for the host idle longest, on a thread that runs events.
+    void armIdleTimer()
+    {
+        if (idle.empty() || !QAbstractEventDispatcher::instance())
+            return;
+        if (!idleTimer) {
+            idleTimer = std::make_unique<QTimer>();
+            idleTimer->setSingleShot(true);
+            QObject::connect(idleTimer.get(), &QTimer::timeout, [this] { endIdleHosts(); });
+        }
+        const auto oldest = std::min_element(idle.begin(), idle.end(),
+                                             [](const auto& a, const auto& b) { return a->idleSince < b->idleSince; })
+                                ->get()
+                                ->idleSince;
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - oldest);
+        idleTimer->start(std::max(std::chrono::milliseconds(0), idleLimit - waited));
+    }
 
     /// An idle host that still runs, or a new one.
     std::unique_ptr<WarmHost::Lent> take()
@@ -85,7 +143,7 @@ struct WarmHostFactory::Pool
             if (host->application->serving())
                 return host;
         }
-        return std::make_unique<WarmHost::Lent>(processes.options());
+        return std::make_unique<WarmHost::Lent>(processes.options(), busyFolder);
     }
 
     /// Keeps \a host for the next instance, or ends it when it has served its share.
@@ -95,7 +153,9 @@ struct WarmHostFactory::Pool
             host->application->quit();
             return;
         }
+        host->idleSince = std::chrono::steady_clock::now();
         idle.push_back(std::move(host));
+        armIdleTimer();
     }
 };
 
@@ -141,7 +201,13 @@ private:
 } // namespace
 
 WarmHostFactory::WarmHostFactory(ProcessHostOptions options, int workbooksPerHost)
-    : m_pool(std::make_shared<Pool>(Pool{ProcessHostFactory(std::move(options)), std::max(1, workbooksPerHost), {}}))
+    : m_pool(std::make_shared<Pool>(Pool{ProcessHostFactory(std::move(options)),
+                                         std::max(1, workbooksPerHost),
+                                         {},
+                                         false,
+                                         DefaultIdleLimit,
+                                         busyHostsFolder(),
+                                         nullptr}))
 {}
 
 WarmHostFactory::~WarmHostFactory()
@@ -165,7 +231,35 @@ std::unique_ptr<platform::SpreadsheetApplication> WarmHostFactory::createInstanc
 
 std::unique_ptr<platform::SpreadsheetApplication> WarmHostFactory::runningInstance()
 {
-    return m_pool->processes.runningInstanceExcept(OwnHosts::instance().all());
+    return runningInstanceFor({});
+}
+
+std::unique_ptr<platform::SpreadsheetApplication> WarmHostFactory::runningInstanceFor(const QStringList& workbooks)
+{
+    QSet<QString> listed;
+    for (const QString& workbook : workbooks)
+        listed.insert(QDir::cleanPath(QFileInfo(workbook).absoluteFilePath()));
+    const QList<qint64> own = OwnHosts::instance().all();
+    for (const BusyHost& host : busyHostProcesses(m_pool->busyFolder, options().procRoot)) {
+        if (own.contains(host.pid))
+            continue;
+        // A command-line export of other workbooks holds nothing this run reads or writes.
+        if (host.program == CommandLineExportProgram && !listed.contains(host.workbook))
+            continue;
+        return hostFoundRunning();
+    }
+    throw Error(HostErrors::noneRunning());
+}
+
+void WarmHostFactory::setIdleLimit(std::chrono::milliseconds limit)
+{
+    m_pool->idleLimit = limit;
+    m_pool->armIdleTimer();
+}
+
+void WarmHostFactory::setBusyFolder(const QString& folder)
+{
+    m_pool->busyFolder = folder;
 }
 
 QList<qint64> WarmHostFactory::idleProcessIds() const
@@ -205,6 +299,7 @@ std::unique_ptr<platform::SpreadsheetWorkbook> WarmHost::openWorkbook(const QStr
     ProcessApplication& host = application();
     // Counted before the call: a workbook that fails to open has still used the host.
     ++m_host->workbooksOpened;
+    noteHostBusy(m_host->busyFolder, m_host->pid, path, m_pool->processes.options().procRoot);
     return std::make_unique<WarmWorkbook>(host.openWorkbook(path), m_returned);
 }
 
@@ -220,6 +315,7 @@ void WarmHost::quit()
     *m_returned = true;
     // A host that cannot close its workbooks is not trusted with the next: dropping it ends it.
     host->application->closeWorkbooks();
+    noteHostIdle(host->busyFolder, host->pid);
     m_pool->giveBack(std::move(host));
 }
 

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <chrono>
+
 #include <memory>
 
 namespace plotvane::host {
@@ -19,8 +21,12 @@ namespace plotvane::host {
 /// protocol; the call that found out failed, as with ProcessHostFactory), when closing its
 /// workbooks failed, or once it has opened workbooksPerHost workbooks, so that whatever a host
 /// accumulates over a long batch (memory it cannot hand back, caches) is bounded. An instance
-/// dropped without quit() ends its host, as ProcessHostFactory's do. Idle hosts end with the
+/// dropped without quit() ends its host, as ProcessHostFactory's do. Idle hosts end once they
+/// have been idle for the idle limit (when the factory's thread runs an event loop), with the
 /// factory, and every host with the program.
+///
+/// While a lent host has a workbook open, it is noted busy (see noteHostBusy()), so that other
+/// programs can tell it from an idle one.
 ///
 /// A factory and the instances it lends belong to the thread that made it (each host's pipe
 /// is served by that thread); a program exporting on several threads gives each its own.
@@ -29,6 +35,9 @@ class WarmHostFactory : public platform::SpreadsheetHostFactory
 public:
     /// How many workbooks a host opens before it is replaced by a fresh one.
     static constexpr int DefaultWorkbooksPerHost = 100;
+    /// How long a host may sit idle before it ends: long enough to serve a batch, or the next
+    /// run straight after, without starting afresh.
+    static constexpr std::chrono::milliseconds DefaultIdleLimit{10000};
 
     explicit WarmHostFactory(ProcessHostOptions options, int workbooksPerHost = DefaultWorkbooksPerHost);
     ~WarmHostFactory() override;
@@ -39,9 +48,19 @@ public:
     /// result is a WarmHost.
     std::unique_ptr<platform::SpreadsheetApplication> createInstance() override;
 
-    /// As ProcessHostFactory::runningInstance(), except that the warm hosts of this program,
-    /// idle or lent, are not counted: they are not "already running" for the user.
+    /// runningInstanceFor() no workbooks.
     std::unique_ptr<platform::SpreadsheetApplication> runningInstance() override;
+
+    /// Finds a host of this user that is busy (see busyHostProcesses()) and may hold what a run
+    /// over \a workbooks needs: not one of this program's warm hosts, and not a command-line
+    /// export unless its workbook is one of \a workbooks. Idle hosts, of this program or
+    /// another, are not counted. Throws plotvane::Error when there is none.
+    std::unique_ptr<platform::SpreadsheetApplication> runningInstanceFor(const QStringList& workbooks) override;
+
+    /// Sets how long a host may sit idle before it ends.
+    void setIdleLimit(std::chrono::milliseconds limit);
+    /// Sets the folder of the busy notes (busyHostsFolder() unless set).
+    void setBusyFolder(const QString& folder);
 
     /// The process ids of the hosts this factory keeps idle.
     QList<qint64> idleProcessIds() const;

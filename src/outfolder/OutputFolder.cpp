@@ -4,8 +4,10 @@
 #include "platform/ErrorReport.h"
 #include "platform/MainWindow.h"
 #include "platform/Paths.h"
+#include "platform/RuntimeServices.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
+#include "platform/Shell.h"
 
 #include <QDir>
 #include <QMimeData>
@@ -33,6 +35,23 @@ void BrowseOutputFolder(platform::Services& services, platform::MainWindow& wind
 
     trap.step(106, [&] { services.settings.put(QStringLiteral("LastFolderDot"), chosen); });
     trap.step(108, [&] { window.setOutputFolderText(chosen.endsWith(u'/') ? chosen : chosen + u'/'); });
+}
+
+void EnsureDefaultOutputFolder(platform::Services& services, platform::MainWindow& window)
+{
+    const QString folder = window.outputFolderText();
+    const QString desktop = services.shell.specialFolderPath(platform::Shell::Desktop);
+    if (folder.isEmpty() || desktop.isEmpty() || QDir::cleanPath(folder) != QDir::cleanPath(desktop)
+        || platform::FolderExists(services.fileSystem, folder))
+        return;
+    if (QDir().mkpath(folder))
+        return;
+    const QString home = QDir::homePath() + u'/';
+    window.setOutputFolderText(home);
+    services.runtime.messageBox(
+        QStringLiteral("The folder %1 does not exist and could not be made, so the images are saved in your home "
+                       "folder %2 instead.")
+            .arg(folder, home));
 }
 
 QString DroppedFolder(platform::FileSystem& fileSystem, const QMimeData& data)

@@ -28,6 +28,12 @@ void Text1_Change(platform::SettingsStore& settings, const QString& text);
 /// next step.
 void BrowseOutputFolder(platform::Services& services, platform::MainWindow& window);
 
+/// When the output-folder field holds the default, the desktop folder, and that is missing (a
+/// desktop without one), makes it. When it cannot be made, the field is set to the home folder
+/// (and so stored) and a message says so; the next run uses the home folder without a word.
+/// Any other folder is left as it is. Throws plotvane::Error when the message cannot be shown.
+void EnsureDefaultOutputFolder(platform::Services& services, platform::MainWindow& window);
+
 /// The folder that \a data, dragged over the output-folder field, would make the output folder:
 /// its first local path when that names an existing folder, tidied and followed by one "/" (the
 /// root stays "/"). The empty text when it names no folder: files, web addresses and text are

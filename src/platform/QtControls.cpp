@@ -3,11 +3,52 @@
 #include "platform/Error.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace plotvane::platform {
+
+QString elideMiddleKeepingLead(const QString& text, const QFontMetrics& metrics, int width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    const qsizetype leadEnd = text.indexOf(QStringLiteral(": "));
+    const QString lead = leadEnd < 0 ? QString() : text.left(leadEnd + 2);
+    const int room = std::max(0, width - metrics.horizontalAdvance(lead));
+    return lead + metrics.elidedText(text.mid(lead.size()), Qt::ElideMiddle, room);
+}
+
+QString shortenLongPaths(const QString& text, const QFontMetrics& metrics, int width)
+{
+    // The folders: from the path's first "/" to the last "/" of the line; the file name: what
+    // follows up to the next blank.
+    static const QRegularExpression path(QStringLiteral("(?:^|(?<=[\\s\"'(]))(/[^\n]*/)(\\S*)"),
+                                         QRegularExpression::MultilineOption);
+    QString shortened = text;
+    qsizetype from = 0;
+    for (QRegularExpressionMatch match = path.match(shortened, from); match.hasMatch();
+         match = path.match(shortened, from)) {
+        const QString folders = match.captured(1);
+        const int nameWidth = metrics.horizontalAdvance(match.captured(2));
+        from = match.capturedEnd(0);
+        if (metrics.horizontalAdvance(folders) + nameWidth <= width)
+            continue;
+        const int room = std::max(metrics.horizontalAdvance(QStringLiteral("/\u2026/")), width - nameWidth);
+        const QString elided = metrics.elidedText(folders, Qt::ElideMiddle, room);
+        shortened.replace(match.capturedStart(1), folders.size(), elided);
+        from += elided.size() - folders.size();
+    }
+    return shortened;
+}
+
+QString LabelledProgressBar::text() const
+{
+    constexpr int Margin = 8;
+    return elideMiddleKeepingLead(m_label, fontMetrics(), contentsRect().width() - 2 * Margin);
+}
 
 void LabelledProgressBar::setLabel(const QString& label)
 {
@@ -17,7 +58,7 @@ void LabelledProgressBar::setLabel(const QString& label)
 
 QtProgressBar::QtProgressBar(LabelledProgressBar* bar)
     : m_bar(bar)
-    , m_text(bar ? bar->text() : QString())
+    , m_text(bar ? bar->label() : QString())
 {}
 
 void QtProgressBar::setValue(double value)

@@ -2,13 +2,24 @@
 
 #include "platform/Controls.h"
 
+#include <QFontMetrics>
 #include <QPointer>
 #include <QProgressBar>
 
 namespace plotvane::platform {
 
+/// \a text shortened in its middle with an ellipsis to fit \a width pixels of \a metrics, keeping
+/// a lead that ends with ": " (as in "Processing: ") whole; unchanged when it fits.
+QString elideMiddleKeepingLead(const QString& text, const QFontMetrics& metrics, int width);
+
+/// \a text with the folders of each path shortened in their middle where the path is wider than
+/// \a width pixels of \a metrics, so that the file name that ends it stays whole. A path starts
+/// with "/" at the start of a line or after a blank, quote or parenthesis.
+QString shortenLongPaths(const QString& text, const QFontMetrics& metrics, int width);
+
 /// A QProgressBar that shows a text of the program's own instead of a percentage. The text is
 /// shown literally: QProgressBar's format would expand %p, %v and %m, which a file name may hold.
+/// A text too long for the bar is shortened in its middle (elideMiddleKeepingLead()).
 class LabelledProgressBar : public QProgressBar
 {
     Q_OBJECT
@@ -16,7 +27,9 @@ class LabelledProgressBar : public QProgressBar
 public:
     using QProgressBar::QProgressBar;
     void setLabel(const QString& label);
-    QString text() const override { return m_label; }
+    const QString& label() const { return m_label; }
+    /// The label as the bar shows it.
+    QString text() const override;
 
 private:
     QString m_label;

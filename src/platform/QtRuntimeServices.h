@@ -10,7 +10,8 @@
 namespace plotvane::platform {
 
 /// Runtime services of a Qt Widgets application. Boxes open modal over the main window, centred
-/// on it, and message boxes are wide enough to show their whole title.
+/// on it, and message boxes are wide enough to show their whole title. While a message box is
+/// up, the main window takes no input, but closing it still ends the program.
 class QtRuntimeServices : public RuntimeServices
 {
 public:

@@ -7,9 +7,14 @@ namespace plotvane::platform {
 
 QString DesktopShell::specialFolderPath(int folder)
 {
-    if (folder != Desktop)
+    switch (folder) {
+    case Desktop:
+        return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    case LocalAppData:
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    default:
         return {};
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    }
 }
 
 bool DesktopShell::openUrl(const QUrl& url)

@@ -9,8 +9,9 @@ namespace plotvane::platform {
 class Shell
 {
 public:
-    /// Special-folder numbers of the shell.
-    enum SpecialFolder { Desktop = 0 };
+    /// Special-folder numbers of the shell: the desktop, and the folder where programs keep the
+    /// user's own data (on Linux the XDG data folder, usually ~/.local/share).
+    enum SpecialFolder { Desktop = 0, LocalAppData = 28 };
 
     virtual ~Shell() = default;
 

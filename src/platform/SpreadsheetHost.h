@@ -5,6 +5,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -94,6 +95,14 @@ public:
     /// Attaches to an instance that is already running for this user, without changing it.
     /// Throws plotvane::Error when none is running. Only name() is of use on the result.
     virtual std::unique_ptr<SpreadsheetApplication> runningInstance() = 0;
+
+    /// As runningInstance(), for a run about to export \a workbooks: a factory that can tell
+    /// which instances matter to such a run finds only those. This implementation finds any.
+    virtual std::unique_ptr<SpreadsheetApplication> runningInstanceFor(const QStringList& workbooks)
+    {
+        Q_UNUSED(workbooks);
+        return runningInstance();
+    }
 };
 
 } // namespace plotvane::platform

@@ -207,13 +207,21 @@ void WorkbookListWidget::mouseDoubleClickEvent(QMouseEvent* event)
 void WorkbookListWidget::keyPressEvent(QKeyEvent* event)
 {
     Q_EMIT keyDown(keyCode(event->key()));
+    // The list makes its first entry current, unselected, when it takes the focus; moving down
+    // from there would pass over it. With nothing selected, Down selects the first entry.
+    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier && selectedItems().isEmpty()
+        && topLevelItemCount() > 0) {
+        setSelected(1);
+        scrollToItem(topLevelItem(0));
+        return;
+    }
     QTreeWidget::keyPressEvent(event);
 }
 
-bool WorkbookListWidget::acceptsDrag(const QMimeData* data)
+bool WorkbookListWidget::acceptsDrag(const QMimeData* mime)
 {
     bool accept = true;
-    Q_EMIT dragOver(data, &accept);
+    Q_EMIT dragOver(mime, &accept);
     return accept;
 }
 

@@ -1,5 +1,6 @@
 #include "samples/SampleFiles.h"
 
+#include "platform/Error.h"
 #include "platform/ErrorReport.h"
 #include "platform/FileSystem.h"
 #include "platform/ListView.h"
@@ -12,6 +13,10 @@
 #include "samples/TextScrambler.h"
 #include "worklist/FolderScan.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QUrl>
 
 namespace plotvane::samples {
@@ -29,19 +34,64 @@ bool isSampleName(const QString& path)
 }
 } // namespace
 
-QString sampleFolder(const platform::Services& services)
+QString programSampleFolder(const platform::Services& services)
 {
     return services.runtime.programFolder() + QStringLiteral("/Samples");
 }
 
+QString sampleFolder(const platform::Services& services)
+{
+    const QString data = services.shell.specialFolderPath(platform::Shell::LocalAppData);
+    if (data.isEmpty())
+        throw Error(QStringLiteral("No folder of yours was found to keep the sample workbooks in."));
+    return platform::NormalizePath(data + QStringLiteral("/plotvane/Samples"));
+}
+
+namespace {
+
+/// Writes \a copy as a copy of \a original, replacing it whole, with the original's time.
+void copySample(const QString& original, const QString& copy)
+{
+    QFile source(original);
+    QSaveFile target(copy);
+    if (!source.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("The sample workbook %1 could not be read: %2").arg(original, source.errorString()));
+    if (!target.open(QIODevice::WriteOnly) || target.write(source.readAll()) != source.size() || !target.commit())
+        throw Error(QStringLiteral("Your copy of the sample workbook %1 could not be written: %2")
+                        .arg(copy, target.errorString()));
+    QFile written(copy);
+    if (written.open(QIODevice::ReadWrite))
+        written.setFileTime(QFileInfo(original).lastModified(), QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
+void RefreshSampleCopies(platform::Services& services)
+{
+    const QString from = programSampleFolder(services);
+    const QStringList names = worklist::GetFilesInFolder(services.fileSystem, from, SamplePattern);
+    if (names.isEmpty())
+        return;
+    const QString to = sampleFolder(services);
+    if (!QDir().mkpath(to))
+        throw Error(QStringLiteral("The folder %1 for your copies of the sample workbooks could not be made.").arg(to));
+    for (const QString& name : names) {
+        const QFileInfo original(from + u'/' + name);
+        const QFileInfo copy(to + u'/' + name);
+        if (!copy.exists() || copy.lastModified() < original.lastModified())
+            copySample(original.filePath(), copy.filePath());
+    }
+}
+
 void RecordSampleFiles(platform::Services& services)
 {
-    const QString folder = sampleFolder(services);
-    const QStringList names = worklist::GetFilesInFolder(services.fileSystem, folder, SamplePattern);
+    RefreshSampleCopies(services);
+    const QStringList names =
+        worklist::GetFilesInFolder(services.fileSystem, programSampleFolder(services), SamplePattern);
     QStringList paths;
     paths.reserve(names.size());
     for (const QString& name : names)
-        paths.append(folder + u'/' + name);
+        paths.append(sampleFolder(services) + u'/' + name);
     const QString plain = paths.join(PathSeparator);
     services.settings.put(SnapshotKey, ScrambleText(services.runtime, plain, SnapshotScrambleKey));
 }
@@ -52,7 +102,10 @@ void AddSampleFiles(platform::Services& services, platform::ListView& list)
     const QString plain = UnscrambleText(services.runtime, stored, SnapshotScrambleKey);
     if (plain.isEmpty())
         return;
-    for (const QString& path : plain.split(PathSeparator, Qt::KeepEmptyParts)) {
+    const QString programSamples = programSampleFolder(services) + u'/';
+    for (QString path : plain.split(PathSeparator, Qt::KeepEmptyParts)) {
+        if (path.startsWith(programSamples) && !path.mid(programSamples.size()).contains(u'/'))
+            path = sampleFolder(services) + u'/' + path.mid(programSamples.size());
         // A record written by an earlier version may hold the images a sample run wrote.
         if (isSampleName(path) && FileExists(services.fileSystem, path) && !ListContainsText(list, path))
             list.add(path);

@@ -86,7 +86,7 @@ TEST_P(Form1Layout, ControlStandsAtItsDesignedPlaceWithItsText)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllControls, Form1Layout, ::testing::ValuesIn(Controls),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Form1, ClientAreaIs536By380AndWhiteBeforeStartUp)
 {

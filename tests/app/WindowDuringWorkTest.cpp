@@ -53,6 +53,48 @@ TEST_F(WindowTest, FocusStartsOnTheListSoAKeyTypedAtStartUpLeavesTheOutputFolder
     EXPECT_EQ(platform.settings.writtenKeys.size(), writes);
 }
 
+// Enter presses the button that has the focus, as Space does.
+TEST_F(WindowTest, EnterPressesTheFocusedButton)
+{
+    app::Form1 form(platform.services());
+    form.show();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        platform.runtime.messages.clear();
+        form.PushButton2->setFocus();
+        QTest::keyClick(form.PushButton2, key);
+        EXPECT_EQ(platform.runtime.messageTexts(), QStringList{u"No files added."_s}) << key;
+    }
+}
+
+// The output-folder field shows an I-beam of its own, which must give way to the busy pointer.
+TEST_F(WindowTest, TheFolderFieldShowsTheBusyPointerWhileTheWindowIsBusy)
+{
+    app::Form1 form(platform.services());
+    EXPECT_EQ(form.Text1->cursor().shape(), Qt::IBeamCursor);
+    form.setMousePointer(platform::MainWindow::Hourglass);
+    EXPECT_EQ(form.Text1->cursor().shape(), Qt::WaitCursor);
+    EXPECT_EQ(form.cursor().shape(), Qt::WaitCursor);
+    form.setMousePointer(platform::MainWindow::DefaultPointer);
+    EXPECT_EQ(form.Text1->cursor().shape(), Qt::IBeamCursor);
+}
+
+// The list makes its first entry current when it takes the focus; the first Down selects that
+// entry rather than the second.
+TEST_F(WindowTest, TheFirstDownKeyInTheListSelectsTheFirstEntry)
+{
+    app::Form1 form(platform.services());
+    for (const QString& name : {u"/r/a.xlsx"_s, u"/r/b.xlsx"_s, u"/r/c.xlsx"_s})
+        form.ListView1->add(name);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.ListView1->setFocus();
+    QTest::keyClick(form.ListView1, Qt::Key_Down);
+    EXPECT_EQ(form.ListView1->selectedIndex(), 1);
+    QTest::keyClick(form.ListView1, Qt::Key_Down);
+    EXPECT_EQ(form.ListView1->selectedIndex(), 2);
+}
+
 /// Drags \a data over the output-folder field and drops it. Returns whether the drop was taken.
 bool dropOnField(app::Form1& form, const QMimeData& data)
 {
@@ -88,7 +130,9 @@ TEST_P(FolderDrop, OnTheOutputFolderFieldSetsAndStoresTheFolder)
 
     const QString dropped = QString::fromUtf8(c.dropped);
     QMimeData data;
-    if (dropped.startsWith(u"http"_s))
+    if (dropped.startsWith(u"text:"_s))
+        data.setText(dropped.mid(5));
+    else if (dropped.startsWith(u"http"_s))
         data.setUrls({QUrl(dropped)});
     else
         data.setUrls({QUrl::fromLocalFile(dropped == u"/"_s ? dropped : dir.path() + u'/' + dropped)});
@@ -107,9 +151,10 @@ INSTANTIATE_TEST_SUITE_P(Table, FolderDrop,
                                            FieldDropCase{"Root", "/", true, "/"},
                                            FieldDropCase{"File", "Book.xlsx", false, ""},
                                            FieldDropCase{"MissingFolder", "gone", false, ""},
-                                           FieldDropCase{"WebAddress", "https://example.org/charts/", false, ""}),
-                         [](const ::testing::TestParamInfo<FieldDropCase>& info) {
-                             return std::string(info.param.name);
+                                           FieldDropCase{"WebAddress", "https://example.org/charts/", false, ""},
+                                           FieldDropCase{"Text", "text:/elsewhere/", false, ""}),
+                         [](const ::testing::TestParamInfo<FieldDropCase>& testInfo) {
+                             return std::string(testInfo.param.name);
                          });
 
 /// Real chart hosts whose waits let the window's events run, as the program starts them. None

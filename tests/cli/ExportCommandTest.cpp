@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WrongArguments, ::testing::Values(
     UsageCase{"JobsText",         {u"-j"_s, u"all"_s},                       u"--jobs needs a whole number of 1 or more, not \"all\"."_s},
     UsageCase{"StdinTwice",       {u"--out=/tmp"_s, u"--files-from=-"_s, u"--files-from"_s, u"-"_s},
                                                                              u"Standard input can be read only once (--files-from -)."_s}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 // clang-format on
 
 TEST_F(ExportCommandTest, MissingOutputFolderOrListIsRefusedBeforeAnyExport)
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Formats, ::testing::Values(
     FormatCase{"PngTwice",    {u"--format"_s, u"png"_s, u"--scale=2"_s},  u"/Book 1-1.png|PNG"_s,  {2.0, 90}},
     FormatCase{"Svg",         {u"--format=SVG"_s},                        u"/Book 1-1.svg|SVG"_s,  {}},
     FormatCase{"PdfHalf",     {u"--format=pdf"_s, u"--scale"_s, u"0.5"_s}, u"/Book 1-1.pdf|PDF"_s, {0.5, 90}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 // clang-format on
 
 TEST_F(ExportCommandTest, RelativePathsAreTakenFromTheCurrentFolder)
@@ -378,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ExitCodes, ::testing::Values(
     ExitCodeCase{"ChartWithMissingParts",   {saved(u"/o/A 1-1.jpg"_s), withWarning()},           ExportCommand::ReportsShown},
     ExitCodeCase{"FailedChart",             {withFailure(platform::ChartId::onWorksheet(1, 2))},   ExportCommand::ReportsShown},
     ExitCodeCase{"FailedWorkbook",          {withFailure({}), saved(u"/o/A 1-1.jpg"_s)},         ExportCommand::ReportsShown}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 // clang-format on
 
 TEST_F(ExportCommandTest, ChartWithOnlyNotesSucceedsSilently)

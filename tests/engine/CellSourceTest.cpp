@@ -397,8 +397,8 @@ INSTANTIATE_TEST_SUITE_P(Cells, SheetScanTest, testing::Values(
              R"(<row r="1"><c r="A0"><v>9</v></c><c r="XFE1"><v>9</v></c><c r="A1"><v>12abc</v></c><c r="B1"><v/></c>)"
              R"(<c r="C1" t="s"><v>x</v></c></row>)",
              {{}, 1, 1, 1, 3}, {u"12"_s, u"0"_s, u"#-1"_s}}),
-    [](const testing::TestParamInfo<ScanCase>& info) {
-        QString name = QString::fromUtf8(info.param.what);
+    [](const testing::TestParamInfo<ScanCase>& testInfo) {
+        QString name = QString::fromUtf8(testInfo.param.what);
         name.replace(QRegularExpression(u"[^A-Za-z0-9]"_s), QString());
         return name.toStdString();
     });

@@ -60,9 +60,10 @@ std::vector<CorpusCase> corpusCases()
     return cases;
 }
 
-std::string caseName(const testing::TestParamInfo<CorpusCase>& info)
+std::string caseName(const testing::TestParamInfo<CorpusCase>& testInfo)
 {
-    std::string name = QString(u"%1_"_s.arg(info.index) + QFileInfo(info.param.file).completeBaseName()).toStdString();
+    std::string name =
+        QString(u"%1_"_s.arg(testInfo.index) + QFileInfo(testInfo.param.file).completeBaseName()).toStdString();
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';

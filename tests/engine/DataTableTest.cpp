@@ -216,9 +216,9 @@ TEST(DataTableTest, sitsWhereTheSpreadsheetDrawsIt)
     // Down the first category's column, left of its bars, the horizontal lines (each one or two
     // rows of pixels).
     QList<double> lines;
-    const int x = int(pointsToPixels(55));
+    const int column = int(pointsToPixels(55));
     for (int y = int(pointsToPixels(146)); y < image.height() - 3; ++y)
-        if (dark(x, y) && !dark(x, y - 1))
+        if (dark(column, y) && !dark(column, y - 1))
             lines.append(pixelsToPoints(y));
     ASSERT_EQ(lines.size(), 5);
     const double expected[] = {148, 164, 179, 195, 211};
@@ -227,9 +227,9 @@ TEST(DataTableTest, sitsWhereTheSpreadsheetDrawsIt)
     // Along the last series' row, under its text, the name column's left line and the plot's
     // left edge.
     QList<double> edges;
-    const int y = int(pointsToPixels(208.5));
+    const int row = int(pointsToPixels(208.5));
     for (int x = 3; x < int(pointsToPixels(60)); ++x)
-        if (dark(x, y) && !dark(x - 1, y))
+        if (dark(x, row) && !dark(x - 1, row))
             edges.append(pixelsToPoints(x));
     ASSERT_GE(edges.size(), 2);
     EXPECT_NEAR(edges.first(), 17, 1.5);

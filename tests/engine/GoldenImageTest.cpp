@@ -8,14 +8,19 @@
 #include "engine/Workbook.h"
 #include "engine/render/ChartRenderer.h"
 
+#include "ZipWriter.h"
 #include "support/Corpus.h"
 #include "support/QtPrinters.h"
+#include "support/TempDir.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace plotvane::engine;
@@ -65,6 +70,22 @@ double changedShare(const QImage& a, const QImage& b)
     return double(changed) / std::max<qint64>(1, qint64(x.width()) * x.height());
 }
 
+// Expects \a image to look as the golden image \a name, no more than \a changed of it differing,
+// or keeps it as that image when PLOTVANE_UPDATE_GOLDEN is set.
+void expectGolden(const QImage& image, const char* name, double changed = 0.005)
+{
+    const QString golden = goldenDir() + u'/' + QString::fromUtf8(name);
+    if (qEnvironmentVariableIsSet("PLOTVANE_UPDATE_GOLDEN")) {
+        QDir().mkpath(goldenDir());
+        ASSERT_TRUE(image.save(golden, "PNG")) << golden.toStdString();
+        return;
+    }
+    const QImage expected(golden);
+    ASSERT_FALSE(expected.isNull()) << "no golden image " << golden.toStdString();
+    ASSERT_EQ(image.size(), expected.size());
+    EXPECT_LT(changedShare(image, expected), changed) << name;
+}
+
 class GoldenImageTest : public testing::TestWithParam<GoldenCase>
 {};
 
@@ -84,16 +105,7 @@ TEST_P(GoldenImageTest, drawsTheChartAsBefore)
     ASSERT_TRUE(read) << error.toStdString();
     const QImage image = renderChartImage(loaded.chart, loaded.size);
 
-    const QString golden = goldenDir() + u'/' + QString::fromUtf8(c.golden);
-    if (qEnvironmentVariableIsSet("PLOTVANE_UPDATE_GOLDEN")) {
-        QDir().mkpath(goldenDir());
-        ASSERT_TRUE(image.save(golden, "PNG")) << golden.toStdString();
-        return;
-    }
-    const QImage expected(golden);
-    ASSERT_FALSE(expected.isNull()) << "no golden image " << golden.toStdString();
-    ASSERT_EQ(image.size(), expected.size());
-    EXPECT_LT(changedShare(image, expected), 0.005) << c.golden;
+    expectGolden(image, c.golden);
 }
 
 // clang-format off
@@ -142,5 +154,46 @@ INSTANTIATE_TEST_SUITE_P(Golden, GoldenImageTest, testing::Values(
     GoldenCase{"chartex/officecli/charts-extended.xlsx",               3, 4, "chartex-histogram-overflow.png"},
     GoldenCase{"chartex/officecli/charts-extended.xlsx",               4, 1, "chartex-pareto.png"}));
 // clang-format on
+
+// A chart whose text is in Chinese, Japanese and Korean (its title and series names), Hebrew and
+// Arabic (its categories and axis titles): the right-to-left scripts read from the right, with
+// Arabic letters joined, and no character is left as an empty box.
+const char* const ScriptsChart = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart"
+ xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"
+ xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><c:chart>
+<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>年度销售额 · 売上高の推移 · 연간 매출</a:t></a:r></a:p></c:rich></c:tx><c:overlay val="0"/></c:title>
+<c:autoTitleDeleted val="0"/>
+<c:plotArea><c:barChart><c:barDir val="col"/><c:grouping val="clustered"/>
+<c:ser><c:idx val="0"/><c:order val="0"/><c:tx><c:strRef><c:f>Sheet1!$B$1</c:f><c:strCache><c:ptCount val="1"/><c:pt idx="0"><c:v>東京支社</c:v></c:pt></c:strCache></c:strRef></c:tx>
+<c:cat><c:strRef><c:f>Sheet1!$A$2:$A$5</c:f><c:strCache><c:ptCount val="4"/><c:pt idx="0"><c:v>צפון הארץ</c:v></c:pt><c:pt idx="1"><c:v>דרום</c:v></c:pt><c:pt idx="2"><c:v>الشمال</c:v></c:pt><c:pt idx="3"><c:v>المنطقة الجنوبية</c:v></c:pt></c:strCache></c:strRef></c:cat>
+<c:val><c:numRef><c:f>Sheet1!$B$2:$B$5</c:f><c:numCache><c:formatCode>General</c:formatCode><c:ptCount val="4"/><c:pt idx="0"><c:v>12</c:v></c:pt><c:pt idx="1"><c:v>7</c:v></c:pt><c:pt idx="2"><c:v>15</c:v></c:pt><c:pt idx="3"><c:v>9</c:v></c:pt></c:numCache></c:numRef></c:val></c:ser>
+<c:ser><c:idx val="1"/><c:order val="1"/><c:tx><c:strRef><c:f>Sheet1!$C$1</c:f><c:strCache><c:ptCount val="1"/><c:pt idx="0"><c:v>서울 지점</c:v></c:pt></c:strCache></c:strRef></c:tx>
+<c:cat><c:strRef><c:f>Sheet1!$A$2:$A$5</c:f><c:strCache><c:ptCount val="4"/><c:pt idx="0"><c:v>צפון הארץ</c:v></c:pt><c:pt idx="1"><c:v>דרום</c:v></c:pt><c:pt idx="2"><c:v>الشمال</c:v></c:pt><c:pt idx="3"><c:v>المنطقة الجنوبية</c:v></c:pt></c:strCache></c:strRef></c:cat>
+<c:val><c:numRef><c:f>Sheet1!$C$2:$C$5</c:f><c:numCache><c:formatCode>General</c:formatCode><c:ptCount val="4"/><c:pt idx="0"><c:v>8</c:v></c:pt><c:pt idx="1"><c:v>11</c:v></c:pt><c:pt idx="2"><c:v>6</c:v></c:pt><c:pt idx="3"><c:v>13</c:v></c:pt></c:numCache></c:numRef></c:val></c:ser>
+<c:axId val="1"/><c:axId val="2"/></c:barChart>
+<c:catAx><c:axId val="1"/><c:scaling><c:orientation val="minMax"/></c:scaling><c:axPos val="b"/><c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>אזור מכירות</a:t></a:r></a:p></c:rich></c:tx><c:overlay val="0"/></c:title><c:crossAx val="2"/></c:catAx>
+<c:valAx><c:axId val="2"/><c:scaling><c:orientation val="minMax"/></c:scaling><c:axPos val="l"/><c:majorGridlines/><c:title><c:tx><c:rich><a:bodyPr rot="-5400000" vert="horz"/><a:p><a:r><a:t>المبيعات بالآلاف</a:t></a:r></a:p></c:rich></c:tx><c:overlay val="0"/></c:title><c:crossAx val="1"/></c:valAx>
+</c:plotArea><c:legend><c:legendPos val="r"/></c:legend><c:plotVisOnly val="1"/></c:chart></c:chartSpace>)";
+
+TEST(GoldenScripts, drawsChineseJapaneseKoreanHebrewAndArabicText)
+{
+    // The setup script installs a font for Chinese, Japanese and Korean; without one, fontconfig
+    // would draw boxes and the image says nothing.
+    const QStringList families = QFontDatabase::families();
+    if (!std::any_of(families.begin(), families.end(), [](const QString& f) { return f.contains(u"CJK"_s); }))
+        GTEST_SKIP() << "no font for Chinese, Japanese and Korean is installed (Debian package fonts-noto-cjk)";
+    plotvane::test::TempDir dir;
+    const QString path = dir.file(u"scripts.xlsx"_s);
+    ASSERT_TRUE(plotvane::test::writeZip(path, plotvane::test::minimalWorkbook(ScriptsChart)));
+    QString error;
+    auto workbook = Workbook::open(path, &error);
+    ASSERT_TRUE(workbook) << error.toStdString();
+    LoadedChart loaded;
+    ASSERT_TRUE(workbook->loadChartObject(1, 1, &loaded, &error)) << error.toStdString();
+    // The text is what this image is about: one word of Arabic drawn with its letters unjoined
+    // changes some 0.15% of it, so less than the other images' 0.5% may change.
+    expectGolden(renderChartImage(loaded.chart, loaded.size), "text-cjk-hebrew-arabic.png", 0.0005);
+}
 
 } // namespace

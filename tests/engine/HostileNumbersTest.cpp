@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Workbooks, HostileNumbersTest, testing::Values(
     HostileCase{"valuesAtTheEndsOfTheDoubleRange",
         [] { return edited(ChartPart, Value2, "<c:pt idx=\"1\"><c:v>-1.7e308</c:v></c:pt><c:pt idx=\"0\"><c:v>1.7e308</c:v></c:pt>"); },
         [](const LoadedChart&) {}}),
-    [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<HostileCase>& testInfo) { return std::string(testInfo.param.name); });
 // clang-format on
 
 TEST(HostileCellsTest, cellsThatAreNoFiniteNumbersAreBlanksWithAWarning)

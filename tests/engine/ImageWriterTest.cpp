@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, FailingWrite, testing::Values(
     FailedStep{"fsync",  EIO,    u"Input/output error"_s},
     FailedStep{"close",  ENOSPC, u"No space left on device"_s},
     FailedStep{"rename", EACCES, u"Permission denied"_s}),
-    [](const auto& info) { return std::string(info.param.step) + std::to_string(info.index); });
+    [](const auto& testInfo) { return std::string(testInfo.param.step) + std::to_string(testInfo.index); });
 // clang-format on
 
 TEST(AtomicFileTest, aFullDiskIsReportedAsSuch)
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PictureFormats, testing::Values(
     FormatCase{ImageFormat::Png,  1.5, "\x89PNG",      "IDAT",              {300, 150}},
     FormatCase{ImageFormat::Svg,  2.0, "<?xml",        ">Sales</text>",     {400, 200}},
     FormatCase{ImageFormat::Pdf,  1.0, "%PDF-",        "/FontFile2",        {200, 100}}),
-    [](const auto& info) { return imageExtension(info.param.format).toStdString() + std::to_string(info.index); });
+    [](const auto& testInfo) { return imageExtension(testInfo.param.format).toStdString() + std::to_string(testInfo.index); });
 // clang-format on
 
 TEST(PictureFormatsTest, pngIsLosslessAndScaledImagesRecordTheirResolution)

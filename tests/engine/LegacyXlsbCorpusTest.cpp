@@ -106,9 +106,9 @@ std::vector<LegacyCase> binaryWorkbookCases()
     return cases;
 }
 
-std::string caseName(const testing::TestParamInfo<LegacyCase>& info)
+std::string caseName(const testing::TestParamInfo<LegacyCase>& testInfo)
 {
-    std::string name = QFileInfo(info.param.file).completeBaseName().toStdString();
+    std::string name = QFileInfo(testInfo.param.file).completeBaseName().toStdString();
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';

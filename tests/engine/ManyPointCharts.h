@@ -4,13 +4,14 @@
 #include "engine/model/ChartModel.h"
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
 namespace plotvane::test {
 
-/// The charts of many points: lines, areas and scatter series.
-enum class ManyPointKind { Line, Area, Scatter };
+/// The charts of many points: lines, areas, scatter series and columns.
+enum class ManyPointKind { Line, Area, Scatter, Column };
 
 /// A slow wave with noise, point \a i of \a n: every pixel column of a few hundred holds points
 /// spread over many pixels.
@@ -18,6 +19,17 @@ inline double noisyWave(int i, int n)
 {
     const double noise = double((i * 7919) % 101) / 100.0;
     return 100 + 50 * std::sin(6.0 * M_PI * i / n) + 20 * noise;
+}
+
+/// A value between 0 and 100 that looks random, point \a i: a line through such points runs from
+/// near the bottom of the plot to near its top in every pixel column.
+inline double randomValue(int i)
+{
+    std::uint64_t x = std::uint64_t(i) * 0x9E3779B97F4A7C15ull;
+    x ^= x >> 31;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 27;
+    return double(x % 10000) / 100.0;
 }
 
 /// Returns a chart of \a kind with one series of \a n points, value(i) each (noisyWave() when
@@ -30,9 +42,10 @@ inline plotvane::engine::model::Chart manyPointChart(ManyPointKind kind, int n, 
     using namespace plotvane::engine::model;
     Chart chart;
     ChartGroup g;
-    g.type = kind == ManyPointKind::Line   ? ChartType::Line
-             : kind == ManyPointKind::Area ? ChartType::Area
-                                           : ChartType::Scatter;
+    g.type = kind == ManyPointKind::Line     ? ChartType::Line
+             : kind == ManyPointKind::Area   ? ChartType::Area
+             : kind == ManyPointKind::Column ? ChartType::Bar
+                                             : ChartType::Scatter;
     g.axisIds = {1, 2};
     g.scatterStyle = ScatterStyle::LineMarker;
     g.markers = true;

@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 + QList<QPointF>{{0, 1}, {2, -1}},
                             u"y = 3x^0.5"_s,
                             u"R² = 1"_s}),
-    [](const testing::TestParamInfo<FitCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FitCase>& testInfo) { return testInfo.param.name; });
 
 TEST(TrendlineTest, aPolynomialOfDatesFitsExactly)
 {
@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
                               ErrBarType::Both,
                               0,
                               {std::pair(0.5, 2.0), std::pair(2.0, 3.0), std::nullopt, std::pair(3.0, 4.0)}}),
-    [](const testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ErrorCase>& testInfo) { return testInfo.param.name; });
 
 TEST(TrendlineReaderTest, readsTrendlinesAndErrorBars)
 {

@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {512, 60}},
         // A larger normal font widens every column by its digit width.
         GeometryCase{"normalFont", u"Calibri"_s, 20, 300, 8, 0xFFFFFFFF, false, {{0, 1, 5120, false}}, {}, QSize()}),
-    [](const testing::TestParamInfo<GeometryCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<GeometryCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Cells: every kind of cell record gives the value the XML form's cell gives.
@@ -413,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CellCase{"shortSharedString", 3, 4, sharedString(4)},
                     CellCase{"shortLogical", 3, 5, text(u"TRUE"_s)}, CellCase{"shortError", 3, 6, text(u"#REF!"_s)},
                     CellCase{"shortBlank", 3, 7, empty(5)}, CellCase{"shortAfterALongCell", 3, 12, number(31)}),
-    [](const testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CellCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(XlsbCellsTest, onlyTheRowsWantedAreReadAndTheRestIsNotReached)
 {
@@ -543,7 +543,7 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"noPrinterSettings", pageSetup(9, 0x3), {9.6 * 96, 7.0 * 96}},
         // Margins that are not numbers or wider than any paper keep the defaults.
         PageCase{"absurdMargins", margins(qQNaN(), 1e300, -1, 0.5), {9.6 * 96, 7.25 * 96}}),
-    [](const testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PageCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(XlsbChartsheetTest, aChartSheetExportsAtItsDrawingsSize)
 {
@@ -636,7 +636,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"worksheetMissing", u"xl/_rels/workbook.bin.rels"_s,
                    workbookRelationships({{u"Sheet1"_s, u"worksheet"_s, u"worksheets/sheet9.bin"_s}}),
                    "part xl/worksheets/sheet9.bin is missing"}),
-    [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DamageCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(XlsbDamageTest, anEncryptedBinaryWorkbookSaysSo)
 {

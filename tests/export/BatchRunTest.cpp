@@ -2,9 +2,13 @@
 #include "export/BatchRun.h"
 
 #include "export/WorkbookExport.h"
+#include "platform/ErrorReport.h"
 #include "support/FakePlatform.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -108,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Validation, ::testing::Values(
     ValidationCase{"EmptyFolderText",            1, "",        NoFolder},
     ValidationCase{"FolderWithoutTrailingSlash", 2, "bare",    Done},
     ValidationCase{"FolderWithTrailingSlash",    1, "slash",   Done}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 // clang-format on
 
 TEST_F(BatchRun, RunningHostAnsweredNoStopsWithoutAnotherMessage)
@@ -202,6 +206,130 @@ TEST_F(BatchRun, SecondClickDuringARunDoesNothingAndLateEntriesWait)
     platform.runtime.onDoEvents = nullptr;
     startSaving();
     EXPECT_EQ(platform.spreadsheetHost.calls.count(u"create"_s), 5);
+}
+
+/// The local file system, except that one folder reads as one the user may not write (the tests
+/// may run as root, who may write anywhere).
+class ReadOnlyFolder : public platform::LocalFileSystem
+{
+public:
+    QString folder;
+    int attributes(const QString& path) override
+    {
+        const int attributes = LocalFileSystem::attributes(path);
+        const bool readOnly = !folder.isEmpty() && QDir::cleanPath(path) == QDir::cleanPath(folder);
+        return readOnly ? attributes | platform::Attribute::ReadOnly : attributes;
+    }
+};
+
+struct FailingFolderCase
+{
+    const char* name;
+    const char* happens; ///< to the output folder as the second workbook opens: "deleted", "readOnly", "nothing"
+    QString report;      ///< the first report's description; %1 is the output folder
+    int reports;         ///< error reports shown
+    bool done;           ///< whether the run ends with "Done."
+};
+
+void PrintTo(const FailingFolderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FailingFolder : public BatchRun, public ::testing::WithParamInterface<FailingFolderCase>
+{};
+
+// Three workbooks of three charts each; from the second workbook's opening on, no chart can be
+// written. A folder that went away or cannot be written is said once and ends the run; any
+// other write failure is reported chart by chart and the run goes on.
+TEST_P(FailingFolder, EndsTheRunWithOneReportOnlyWhenTheFolderCanTakeNoImage)
+{
+    const FailingFolderCase& c = GetParam();
+    const QString happens = QString::fromUtf8(c.happens);
+    const QStringList books{u"/r/One.xlsx"_s, u"/r/Two.xlsx"_s, u"/r/Three.xlsx"_s};
+    addWorkbooks(books);
+    for (const QString& book : books)
+        platform.spreadsheetHost.workbooks.insert(book, {{2, 1}, 0});
+    ReadOnlyFolder fileSystem;
+    int opened = 0;
+    platform.spreadsheetHost.onCall = [&](const QString& key) {
+        if (key != u"open"_s || ++opened != 2)
+            return;
+        if (happens == u"deleted"_s)
+            QDir(output.path()).removeRecursively();
+        else if (happens == u"readOnly"_s)
+            fileSystem.folder = output.path();
+        for (const char* chart : {"exportChartObject(1,1)", "exportChartObject(1,2)", "exportChartObject(2,1)"})
+            platform.spreadsheetHost.failures.insert(QString::fromUtf8(chart), u"The image could not be written."_s);
+    };
+    platform::Services services{platform.runtime,    platform.settings,      fileSystem,    platform.shell,
+                                platform.fileDialog, platform.folderBrowser, platform.skin, &platform.spreadsheetHost};
+    chartexport::StartSaving(services, window);
+
+    const QList<test::ShownMessage>& shown = platform.runtime.messages;
+    ASSERT_EQ(shown.size(), c.reports + (c.done ? 1 : 0));
+    const QString report = c.report.contains(u"%1"_s) ? c.report.arg(output.path()) : c.report;
+    EXPECT_EQ(shown.front().text, errorReportText(report, chartexport::DoItByFileTag, 110));
+    EXPECT_EQ(shown.front().icon, platform::Icon::Exclamation);
+    EXPECT_EQ(shown.back().text == Done, c.done);
+    EXPECT_EQ(platform.spreadsheetHost.calls.count(u"open"_s), c.done ? 3 : 2);
+    EXPECT_EQ(window.progress.text(), u"Progress Bar"_s);
+    EXPECT_EQ(window.pointer, platform::MainWindow::DefaultPointer);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, FailingFolder, ::testing::Values(
+    FailingFolderCase{"Deleted", "deleted",
+        u"The output folder %1 no longer exists. Saving has stopped; please select another folder and start again."_s,
+        1, false},
+    FailingFolderCase{"ReadOnly", "readOnly",
+        u"The output folder %1 cannot be written. Saving has stopped; please select another folder and start again."_s,
+        1, false},
+    FailingFolderCase{"StillThere", "nothing",
+        u"The image could not be written."_s, 6, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+// The default output folder is the desktop, which a desktop without one lacks: the run makes it,
+// or, when it cannot be made, saves to the home folder and says so once.
+TEST_F(BatchRun, MakesAMissingDesktopFolderOrSavesToTheHomeFolder)
+{
+    addWorkbooks({u"/r/Book.xlsx"_s});
+    platform.shell.desktop = output.path() + u"/Desktop"_s;
+    window.outputFolder = platform.shell.desktop + u'/';
+    startSaving();
+    EXPECT_TRUE(QFileInfo(platform.shell.desktop).isDir());
+    EXPECT_EQ(platform.runtime.messageTexts(), QStringList{Done});
+    EXPECT_EQ(platform.spreadsheetHost.exports, QStringList{platform.shell.desktop + u"/Book 1-1.jpg|JPEG"_s});
+
+    // A desktop that cannot be made: a file stands in its way.
+    platform.runtime.messages.clear();
+    platform.spreadsheetHost.exports.clear();
+    const QString blocked = output.write(u"file"_s) + u"/Desktop"_s;
+    platform.shell.desktop = blocked;
+    window.outputFolder = blocked + u'/';
+    const QString home = QDir::homePath() + u'/';
+    startSaving();
+    EXPECT_EQ(platform.runtime.messageTexts(),
+              (QStringList{u"The folder "_s + blocked
+                               + u"/ does not exist and could not be made, so the images are "
+                                 u"saved in your home folder "_s
+                               + home + u" instead."_s,
+                           Done}));
+    EXPECT_EQ(window.outputFolder, home);
+    EXPECT_EQ(platform.spreadsheetHost.exports, QStringList{home + u"Book 1-1.jpg|JPEG"_s});
+
+    // Said once: the field holds the home folder now.
+    platform.runtime.messages.clear();
+    startSaving();
+    EXPECT_EQ(platform.runtime.messageTexts(), QStringList{Done});
+
+    // Any other missing folder is refused as before.
+    platform.runtime.messages.clear();
+    window.outputFolder = output.path() + u"/gone/"_s;
+    startSaving();
+    EXPECT_EQ(platform.runtime.messageTexts(), QStringList{NoFolder});
+    EXPECT_FALSE(QFileInfo(output.path() + u"/gone"_s).exists());
 }
 
 } // namespace

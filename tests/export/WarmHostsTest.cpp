@@ -4,6 +4,7 @@
 #include "export/HostChecks.h"
 #include "export/WorkbookExport.h"
 #include "host/HostProtocol.h"
+#include "host/RunningHosts.h"
 
 #include "HostProcesses.h"
 #include "TestWorkbooks.h"
@@ -14,11 +15,15 @@
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -178,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Loss{"StopsAnswering",
                            [](host::WarmHost& host) { failureOf([&] { host.call(host::protocol::Call::TestHang); }); },
                            "did not answer within 1 seconds"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WarmHosts, HostKilledWhileIdleIsReplacedWithoutLosingAWorkbook)
 {
@@ -305,30 +310,131 @@ TEST_F(WarmHosts, WarmHostDrawsEachWorkbookAsAFreshHostWould)
     EXPECT_EQ(QSet<qint64>(warm.pids.begin(), warm.pids.end()).size(), 1);
 }
 
-// The window asks "Excel may be open..." when another host runs: its own warm host is not one.
-TEST_F(WarmHosts, OwnWarmHostsAreNotARunningHost)
+// The window asks "Excel may be open..." only when another program's host is busy with a
+// workbook: not for its own warm hosts, busy or idle, nor for another program's idle host, nor
+// for a command-line export of workbooks the run does not list.
+struct RunningCase
 {
+    const char* name;
+    const char* other; ///< the other program's host: "none", "idle", or the program it is busy for
+    bool listed;       ///< whether the workbook it is busy with is one the run lists
+    bool warns;
+};
+
+void PrintTo(const RunningCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RunningHost : public WarmHosts, public ::testing::WithParamInterface<RunningCase>
+{};
+
+TEST_P(RunningHost, CountsOnlyAnotherProgramsHostBusyWithWhatMatters)
+{
+    const RunningCase& c = GetParam();
+    const QString other = QString::fromUtf8(c.other);
     test::TempDir proc;
+    test::TempDir notes;
     host::ProcessHostOptions options = testOptions();
     options.procRoot = proc.path();
     host::WarmHostFactory hosts(options);
+    hosts.setBusyFolder(notes.path());
+    const QStringList listed = workbooks({u"Listed.xlsx"_s});
+    const QString elsewhere = folder.file(u"Other.xlsx"_s);
+    const auto seeProcess = [&](qint64 pid) {
+        ASSERT_TRUE(QFile::link(u"/proc/%1"_s.arg(pid), proc.file(QString::number(pid))));
+    };
+
+    // This program's hosts: one busy with a listed workbook, one idle.
+    auto lent = hosts.createInstance();
+    const auto heldOpen = lent->openWorkbook(listed.front());
+    seeProcess(dynamic_cast<host::WarmHost&>(*lent).processId());
     hosts.createInstance()->quit();
-    const qint64 own = hosts.idleProcessIds().value(0);
-    ASSERT_NE(own, 0);
-    // The process file system seen holds the warm host only.
-    ASSERT_TRUE(QFile::link(u"/proc/%1"_s.arg(own), proc.file(QString::number(own))));
+    seeProcess(hosts.idleProcessIds().value(0));
+
+    std::unique_ptr<host::ProcessApplication> othersHost;
+    if (other != u"none"_s) {
+        othersHost = std::make_unique<host::ProcessApplication>(testOptions());
+        seeProcess(othersHost->processId());
+        if (other != u"idle"_s)
+            host::noteHostBusy(notes.path(), othersHost->processId(), c.listed ? listed.front() : elsewhere,
+                               proc.path(), other);
+    }
 
     test::FakePlatform platform;
     platform::Services services = platform.services();
     services.spreadsheetHost = &hosts;
-    EXPECT_FALSE(WarnIfExcelOpen(services));
-    EXPECT_TRUE(platform.runtime.messages.isEmpty());
-    EXPECT_EQ(failureOf([&] { hosts.runningInstance(); }), u"No chart host is running."_s);
+    EXPECT_EQ(IsExcelRunning(services, listed), c.warns);
+    EXPECT_EQ(WarnIfExcelOpen(services, listed), c.warns) << "the question is answered No";
+    EXPECT_EQ(platform.runtime.messages.size(), c.warns ? 1 : 0);
+    if (!c.warns) {
+        EXPECT_EQ(failureOf([&] { hosts.runningInstanceFor(listed); }), u"No chart host is running."_s);
+    }
 
-    // Another program's host is.
-    host::ProcessApplication other(testOptions());
-    ASSERT_TRUE(QFile::link(u"/proc/%1"_s.arg(other.processId()), proc.file(QString::number(other.processId()))));
-    EXPECT_TRUE(IsExcelRunning(services));
+    // A note the host left behind counts no more once it ended.
+    if (othersHost) {
+        const qint64 pid = othersHost->processId();
+        othersHost.reset();
+        ASSERT_TRUE(endsSoon(pid));
+        EXPECT_FALSE(IsExcelRunning(services, listed));
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, RunningHost, ::testing::Values(
+    RunningCase{"OnlyOwnHosts",                 "none",            false, false},
+    RunningCase{"AnotherProgramsIdleHost",      "idle",            false, false},
+    RunningCase{"AnotherWindowBusy",            "plotvane",        false, true},
+    RunningCase{"CommandLineOnOtherWorkbooks",  "plotvane-export", false, false},
+    RunningCase{"CommandLineOnAListedWorkbook", "plotvane-export", true,  true}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+// Other programs tell a busy host from an idle one by its note: there from the opening of a
+// workbook until the host is given back.
+TEST_F(WarmHosts, ALentHostIsNotedBusyWhileItHoldsAWorkbook)
+{
+    test::TempDir notes;
+    host::WarmHostFactory hosts(testOptions());
+    hosts.setBusyFolder(notes.path());
+    const QStringList paths = workbooks({u"Held.xlsx"_s});
+    auto lent = hosts.createInstance();
+    const qint64 pid = dynamic_cast<host::WarmHost&>(*lent).processId();
+    EXPECT_TRUE(host::busyHostProcesses(notes.path()).isEmpty()) << "lent, but nothing open yet";
+    {
+        const auto workbook = lent->openWorkbook(paths.front());
+        const QList<host::BusyHost> busy = host::busyHostProcesses(notes.path());
+        ASSERT_EQ(busy.size(), 1);
+        EXPECT_EQ(busy[0].pid, pid);
+        EXPECT_EQ(busy[0].workbook, paths.front());
+        EXPECT_EQ(busy[0].program, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    }
+    lent->quit();
+    EXPECT_TRUE(host::busyHostProcesses(notes.path()).isEmpty());
+    EXPECT_EQ(hosts.idleProcessIds(), QList<qint64>{pid});
+}
+
+// A warm host that sits idle for the idle limit ends; one given back before it is used again.
+TEST_F(WarmHosts, IdleHostEndsAfterTheIdleLimit)
+{
+    host::WarmHostFactory hosts(testOptions());
+    hosts.setIdleLimit(std::chrono::milliseconds(200));
+    hosts.createInstance()->quit();
+    const qint64 first = hosts.idleProcessIds().value(0);
+    ASSERT_NE(first, 0);
+    auto again = hosts.createInstance();
+    EXPECT_EQ(dynamic_cast<host::WarmHost&>(*again).processId(), first) << "taken again before the limit";
+    again->quit();
+
+    QElapsedTimer waited;
+    waited.start();
+    while (!hosts.idleProcessIds().isEmpty() && waited.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    EXPECT_TRUE(hosts.idleProcessIds().isEmpty());
+    EXPECT_GE(waited.elapsed(), 150);
+    EXPECT_TRUE(endsSoon(first));
 }
 
 } // namespace

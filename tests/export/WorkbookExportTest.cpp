@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "chart sheet 1 of /r/Book.xlsx: The chart host was killed by signal 9.", ""},
         FinalFailureCase{"LostWhileQuitting", "displayAlerts(false)", true, 116,
                          "/r/Book.xlsx: The chart host was killed by signal 9.", ""}),
-    [](const ::testing::TestParamInfo<FinalFailureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FinalFailureCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WorkbookExport, LossThatNamesTheWorkbookIsReportedAsItStands)
 {

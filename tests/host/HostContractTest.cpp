@@ -169,6 +169,6 @@ std::unique_ptr<platform::SpreadsheetHostFactory> inProcessHosts()
 
 INSTANTIATE_TEST_SUITE_P(Hosts, HostContract,
                          ::testing::Values(HostKind{"InProcess", inProcessHosts}, HostKind{"Process", processHosts}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Table, UnreadableIssues, ::testing::Values(
     BadIssues{"NoText",            R"([{"severity":"info","chartSheet":1}])"},
     BadIssues{"ChartNotANumber",   R"([{"severity":"info","text":"a","worksheet":"2","chartObject":1}])"},
     BadIssues{"NegativeChart",     R"([{"severity":"info","text":"a","chartSheet":-1}])"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 // clang-format on
 
 TEST(HostProtocol, ThousandsOfIssuesAreSummarisedWithinALine)

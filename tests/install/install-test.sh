@@ -3,6 +3,7 @@
 #   install-test.sh BUILD_DIR layout    files in their places, desktop entry and metadata valid
 #   install-test.sh BUILD_DIR export    the installed plotvane-export: formats, scale, JSON, lists, errors
 #   install-test.sh BUILD_DIR parallel  a batch spread over local jobs with GNU parallel, as README.md shows
+#   install-test.sh BUILD_DIR python    the installed Python module, with the host of the prefix
 # Exits with 77 (skipped) when a tool a check needs is not installed.
 set -euo pipefail
 build=$1
@@ -103,6 +104,40 @@ check_parallel() {
     [ "$(ls "$work/out")" = "$(ls "$work/spread")" ] || fail "the jobs wrote other images than one run"
     [ "$(sed "s|$work/spread|$work/out|" "$work/spread.jsonl")" = "$(cat "$work/serial.jsonl")" ] \
         || fail "the jobs' JSON records differ from one run's"
+}
+
+check_python() {
+    local packages
+    packages=$(ls -d "$prefix"/lib/python3*/dist-packages 2>/dev/null || true)
+    if [ ! -d "$packages/plotvane" ]; then
+        echo "skipped: the Python module was not built (Debian packages python3-dev and pybind11-dev)"
+        return 77
+    fi
+    echo "not a workbook" >Broken.xlsx
+    # Debian's Python, as the package is for it; the prefix's host, not the build tree's. A
+    # sanitizer build's module needs the sanitizers' runtime loaded first (see tests/python).
+    local preload=()
+    [ -z "${PLOTVANE_PYTHON_PRELOAD:-}" ] ||
+        preload=(env "LD_PRELOAD=$PLOTVANE_PYTHON_PRELOAD" PYTHONMALLOC=malloc ASAN_OPTIONS=detect_leaks=0)
+    PYTHONPATH=$packages "${preload[@]}" /usr/bin/python3 - "$prefix" "$work/out" <<'PYTHON' || fail "the installed module does not work"
+import os, sys
+import plotvane
+prefix, out = sys.argv[1:]
+assert plotvane._HOST == os.path.join(prefix, "libexec/plotvane/plotvane-host"), plotvane._HOST
+assert plotvane.__file__.startswith(prefix), plotvane.__file__
+assert plotvane.__version__, plotvane.__version__
+charts = plotvane.render("Quarterly Sales.xlsx")
+assert [c.name for c in charts] == ["Quarterly Sales 1-1.png"], charts
+assert charts[0].data.startswith(b"\x89PNG")
+records = plotvane.export(["Quarterly Sales.xlsx", "Broken.xlsx"], out)
+assert [r["type"] for r in records] == ["image", "error"], records
+assert os.path.isfile(os.path.join(out, "Quarterly Sales 1-1.jpg"))
+try:
+    plotvane.render("Broken.xlsx")
+    raise AssertionError("a broken workbook was drawn")
+except plotvane.WorkbookError as error:
+    assert str(error).startswith("Broken.xlsx: "), error
+PYTHON
 }
 
 "check_$check"

@@ -25,10 +25,12 @@ TEST(SampleButton, AFirstStartListsEverySampleOnceHoweverOftenItIsPressed)
     platform::Services services = platform.services();
     RecordSampleFiles(services);
 
-    const QDir sampleFolder(QStringLiteral(PLOTVANE_PROGRAM_DIR "/Samples"));
+    // Listed from the user's copies.
+    const QDir shipped(QStringLiteral(PLOTVANE_PROGRAM_DIR "/Samples"));
+    const QDir copies(sampleFolder(services));
     QStringList expected;
-    for (const QString& name : sampleFolder.entryList({u"*.xlsx"_s}, QDir::Files))
-        expected.append(sampleFolder.filePath(name));
+    for (const QString& name : shipped.entryList({u"*.xlsx"_s}, QDir::Files))
+        expected.append(copies.filePath(name));
     ASSERT_GE(expected.size(), 4);
 
     form.PushButton9->click();
@@ -43,7 +45,7 @@ TEST(SampleButton, AFirstStartListsEverySampleOnceHoweverOftenItIsPressed)
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(platform.runtime.messages.size(), 2);
     ASSERT_EQ(platform.shell.opened.size(), 1);
-    EXPECT_EQ(platform.shell.opened[0].toLocalFile(), QStringLiteral(PLOTVANE_PROGRAM_DIR "/Samples/"));
+    EXPECT_EQ(platform.shell.opened[0].toLocalFile(), copies.path() + u'/');
 }
 
 } // namespace

@@ -3,11 +3,15 @@
 
 #include "platform/ErrorReport.h"
 #include "samples/TextScrambler.h"
+#include "support/FailureOf.h"
 #include "support/FakePlatform.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -20,9 +24,14 @@ using platform::Answer;
 class SampleFilesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { platform.runtime.folder = programFolder.path(); }
+    void SetUp() override
+    {
+        platform.runtime.folder = programFolder.path();
+        platform.shell.localAppData = dataFolder.path();
+    }
 
-    QString sample(const QString& name) const { return programFolder.file(u"Samples/"_s + name); }
+    /// The user's copy of the sample \a name.
+    QString sample(const QString& name) const { return dataFolder.path() + u"/plotvane/Samples/"_s + name; }
     QString plainRecord() { return UnscrambleText(platform.runtime, snapshot(), SnapshotScrambleKey); }
     QString snapshot() const { return platform.settings.value(SnapshotKey).value_or(u"<absent>"_s); }
 
@@ -34,6 +43,7 @@ protected:
     }
 
     test::TempDir programFolder;
+    test::TempDir dataFolder;
     test::FakePlatform platform;
     platform::Services services = platform.services();
     test::FakeMainWindow window;
@@ -80,7 +90,7 @@ TEST_F(SampleFilesTest, LoadingTwiceAddsEachSampleOnceAndAsksEachTime)
 TEST_F(SampleFilesTest, YesOpensTheSampleFolderInTheFileManagerOrSaysThereIsNone)
 {
     recordSamples({u"a.xlsx"_s});
-    const QString folder = programFolder.path() + u"/Samples/"_s;
+    const QString folder = dataFolder.path() + u"/plotvane/Samples/"_s;
     for (const bool fileManager : {true, false}) {
         SCOPED_TRACE(fileManager ? "with a file manager" : "without one");
         platform.runtime.messages.clear();
@@ -212,6 +222,79 @@ TEST_F(SampleFilesTest, TheRecordingFailsWhenTheSettingCannotBeWritten)
     programFolder.write(u"Samples/a.xlsx"_s);
     platform.settings.failWrites = true;
     EXPECT_THROW(RecordSampleFiles(services), Error);
+}
+
+/// The names and contents of the files in \a folder.
+QMap<QString, QByteArray> filesIn(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files)) {
+        QFile file(info.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(info.fileName(), file.readAll());
+    }
+    return files;
+}
+
+// The samples are run from the user's copies, so their chart sheets' images land there; the
+// program's folder is only read, and a record an earlier version made of it means the copies.
+TEST_F(SampleFilesTest, AreCopiedToTheUsersFolderAndTheProgramFolderIsNeverWritten)
+{
+    programFolder.write(u"Samples/a.xlsx"_s, "first");
+    programFolder.write(u"Samples/b.xlsx"_s, "second");
+    const QString programSamples = programFolder.path() + u"/Samples"_s;
+    const QMap<QString, QByteArray> shipped = filesIn(programSamples);
+    RecordSampleFiles(services);
+    EXPECT_EQ(plainRecord(), sample(u"a.xlsx"_s) + u'|' + sample(u"b.xlsx"_s));
+    EXPECT_EQ(filesIn(dataFolder.path() + u"/plotvane/Samples"_s), shipped);
+    EXPECT_EQ(QFileInfo(sample(u"a.xlsx"_s)).lastModified(), QFileInfo(programSamples + u"/a.xlsx"_s).lastModified());
+
+    const QString oldRecord = programSamples + u"/a.xlsx|"_s + programSamples + u"/b.xlsx"_s;
+    platform.settings.setValue(SnapshotKey, ScrambleText(platform.runtime, oldRecord, SnapshotScrambleKey));
+    LoadSampleFiles(services, window);
+    EXPECT_EQ(window.list.items, (QStringList{sample(u"a.xlsx"_s), sample(u"b.xlsx"_s)}));
+    EXPECT_EQ(filesIn(programSamples), shipped);
+}
+
+// A copy is made again when it is missing and renewed when the program's sample is newer; a
+// copy newer than the program's (changed by the user) stays as it is.
+TEST_F(SampleFilesTest, CopiesFollowTheProgramsSamplesWhenThoseAreNewer)
+{
+    programFolder.write(u"Samples/renewed.xlsx"_s, "old");
+    programFolder.write(u"Samples/edited.xlsx"_s, "shipped");
+    programFolder.write(u"Samples/deleted.xlsx"_s, "shipped");
+    RefreshSampleCopies(services);
+
+    const QDateTime later = QDateTime::currentDateTime().addSecs(60);
+    const auto rewrite = [&](const QString& path, const QByteArray& bytes, const QDateTime& time) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    rewrite(programFolder.file(u"Samples/renewed.xlsx"_s), "new", later);
+    rewrite(sample(u"edited.xlsx"_s), "mine", later);
+    QFile::remove(sample(u"deleted.xlsx"_s));
+    RefreshSampleCopies(services);
+
+    const QMap<QString, QByteArray> copies = filesIn(dataFolder.path() + u"/plotvane/Samples"_s);
+    EXPECT_EQ(copies.value(u"renewed.xlsx"_s), "new");
+    EXPECT_EQ(copies.value(u"edited.xlsx"_s), "mine");
+    EXPECT_EQ(copies.value(u"deleted.xlsx"_s), "shipped");
+}
+
+TEST_F(SampleFilesTest, ACopyThatCannotBeMadeIsAnErrorNamingTheFolder)
+{
+    programFolder.write(u"Samples/a.xlsx"_s);
+    const QString blocker = dataFolder.write(u"blocker"_s, "a file, not a folder");
+    platform.shell.localAppData = blocker;
+    EXPECT_EQ(test::failureOf([&] { RecordSampleFiles(services); }),
+              u"The folder "_s + blocker
+                  + u"/plotvane/Samples for your copies of the sample workbooks could not be made."_s);
+    platform.shell.localAppData.clear();
+    EXPECT_EQ(test::failureOf([&] { RefreshSampleCopies(services); }),
+              u"No folder of yours was found to keep the sample workbooks in."_s);
+    EXPECT_TRUE(platform.settings.writtenKeys.isEmpty());
 }
 
 } // namespace

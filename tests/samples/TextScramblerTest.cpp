@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{"LoneSurrogate", u"/data/"_s + QChar(char16_t(0xD800)) + u"x.xlsx"_s},
                       RoundTripCase{"Nul", u"/a"_s + QChar(char16_t(0)) + u"b"_s},
                       RoundTripCase{"EveryCode", allCodes()}, RoundTripCase{"LongerThan32767", longPath()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ScrambledSettings, SurviveTheSettingsFile)
 {

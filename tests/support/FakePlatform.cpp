@@ -122,6 +122,8 @@ QString FakeFolderBrowser::browseForFolder(const QString& prompt, const QString&
 
 QString FakeShell::specialFolderPath(int folder)
 {
+    if (folder == LocalAppData)
+        return localAppData;
     return folder == Desktop ? desktop : QString();
 }
 

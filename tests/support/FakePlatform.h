@@ -14,6 +14,7 @@
 #include "platform/Shell.h"
 #include "platform/SpreadsheetHost.h"
 
+#include <QDir>
 #include <QList>
 #include <QMap>
 #include <QUrl>
@@ -116,6 +117,8 @@ class FakeShell : public platform::Shell
 {
 public:
     QString desktop = QStringLiteral("/home/user/Desktop");
+    /// The user's data folder: in the tests' private home.
+    QString localAppData = QDir::homePath() + QStringLiteral("/.local/share");
     QList<QUrl> opened;
     bool openSucceeds = true;
 

@@ -20,11 +20,11 @@ public:
     QStringList proposals;
     QStringList titles;
 
-    QString inputBox(const QString& prompt, const QString& title, const QString& proposed) override
+    QString inputBox(const QString& prompt, const QString& boxTitle, const QString& proposed) override
     {
         proposals.append(proposed);
-        titles.append(title);
-        return FakeRuntime::inputBox(prompt, title, proposed);
+        titles.append(boxTitle);
+        return FakeRuntime::inputBox(prompt, boxTitle, proposed);
     }
 };
 

@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Heights, ReorderScrollTest,
                                            ScrollCase{"OntoLastFrom365ShowsNothing", 6, 5, 6, 365, {}},
                                            ScrollCase{"OntoThirdFrom365ShowsFourth", 6, 2, 3, 365, {4}},
                                            ScrollCase{"UpwardsFrom365ShowsTheNextEntry", 6, 5, 2, 900, {3}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ListEditorTest, ClickShowsTheCarryPointerAndReleaseTheArrow)
 {
@@ -201,7 +201,7 @@ TEST_P(RemoveKeyTest, OnlyTheDeleteKeyRemovesTheSelectedEntry)
 INSTANTIATE_TEST_SUITE_P(Keys, RemoveKeyTest,
                          ::testing::Values(KeyCase{"Delete", 46, true}, KeyCase{"Backspace", 8, false},
                                            KeyCase{"LetterD", 'D', false}, KeyCase{"Insert", 45, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ListEditorTest, DeleteAndDoubleClickRemoveTheSelectedEntryNotTheOneUnderThePointer)
 {

@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ListKeyTest,
                                            KeyCase{"Minus", Qt::Key_Minus, Qt::NoModifier, false},
                                            KeyCase{"LetterX", Qt::Key_X, Qt::NoModifier, false},
                                            KeyCase{"Space", Qt::Key_Space, Qt::NoModifier, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ListGesturesTest, RepeatedDeleteEmptiesTheListFromTheSelectionDown)
 {

@@ -343,19 +343,19 @@ QList<CellRange> cellsWanted(const CellSource& cells, Chart& chart)
 
 bool fillFromCells(CellSource& cells, Chart* chart, const QString& location, Issues* issues, QString* error)
 {
-    qint64 values = 0;
-    QList<Request> requests = plan(cells, *chart, &values);
+    qint64 valueCount = 0;
+    QList<Request> requests = plan(cells, *chart, &valueCount);
     if (requests.isEmpty()) {
         warnOfNonFinite(*chart, location, issues);
         return true;
     }
-    if (values > MaxChartValues) {
+    if (valueCount > MaxChartValues) {
         if (error)
             *error = u"%1: its series refer to more than %2 cells in all, more than a chart can show"_s.arg(
                 location, QLocale(QLocale::English).toString(MaxChartValues));
         return false;
     }
-    chart->dataValues = values;
+    chart->dataValues = valueCount;
     cells.read(rangesOf(requests));
     cells.readSharedStrings();
 

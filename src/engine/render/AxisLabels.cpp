@@ -202,9 +202,9 @@ void AxisLabels::fitLabels(double length)
 {
     m_labelExtent = -1;
     m_wrapWidth = 0;
-    const TextStyle& text = m_model.textStyle;
-    const bool turnGiven = text.rotation || text.vert;
-    m_turn = turnGiven ? textTurn(text, 0) : TextTurn{};
+    const TextStyle& style = m_model.textStyle;
+    const bool turnGiven = style.rotation || style.vert;
+    m_turn = turnGiven ? textTurn(style, 0) : TextTurn{};
     if (m_mapping.isDate()) {
         fitDateLabels(length, turnGiven);
         return;

@@ -316,11 +316,11 @@ private:
         for (const int pass : {0, 1, 2}) { // areas, then bars, then lines and points
             for (const Plotted& p : m_axes.plotted()) {
                 const ChartType t = p.group->type;
-                const bool area = t == ChartType::Area || t == ChartType::Area3D;
+                const bool areas = t == ChartType::Area || t == ChartType::Area3D;
                 const bool bar = t == ChartType::Bar || t == ChartType::Bar3D;
-                if (pass == 2 && (area || t == ChartType::Line || t == ChartType::Line3D))
+                if (pass == 2 && (areas || t == ChartType::Line || t == ChartType::Line3D))
                     paintLineExtras(m_painter, *p.group, p.values, *p.key, *p.value, m_style, p.group->hiLowLines);
-                if (pass == 0 && area)
+                if (pass == 0 && areas)
                     paintAreas(m_painter, *p.group, p.values, *p.key, *p.value, m_style);
                 else if (pass == 1 && bar) {
                     m_painter->save();
@@ -331,7 +331,7 @@ private:
                     paintScatter(m_painter, *p.group, *p.key, *p.value, m_style);
                 else if (pass == 2 && t == ChartType::Stock)
                     paintStock(m_painter, *p.group, p.values, *p.key, *p.value, m_style);
-                else if (pass == 2 && !area && !bar)
+                else if (pass == 2 && !areas && !bar)
                     paintLines(m_painter, *p.group, p.values, *p.key, *p.value, m_style, gaps);
             }
         }

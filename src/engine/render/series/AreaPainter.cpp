@@ -4,6 +4,7 @@
 #include "engine/render/ChartStyle.h"
 #include "engine/render/FillsAndLines.h"
 #include "engine/render/series/GroupValues.h"
+#include "engine/render/series/PixelColumns.h"
 #include "engine/render/series/PointReduction.h"
 #include "engine/render/series/SeriesStyle.h"
 
@@ -117,8 +118,10 @@ void paintAreas(QPainter* painter, const ChartGroup& group, const GroupValues& v
         }
         if (s.style.line && !s.style.noLine) {
             painter->setPen(shapePen(s.style, *s.style.line, DefaultLineWidth));
-            const QList<QPointF> edge = pointsToDraw(painter, top, key.horizontal());
-            painter->drawPolyline(edge.constData(), int(edge.size()));
+            if (!strokeByColumns(painter, top, key.horizontal())) {
+                const QList<QPointF> edge = pointsToDraw(painter, top, key.horizontal());
+                painter->drawPolyline(edge.constData(), int(edge.size()));
+            }
             painter->setPen(Qt::NoPen);
         }
     }

@@ -4,12 +4,14 @@
 #include "engine/render/ChartStyle.h"
 #include "engine/render/FillsAndLines.h"
 #include "engine/render/series/GroupValues.h"
+#include "engine/render/series/PixelColumns.h"
 #include "engine/render/series/SeriesStyle.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace plotvane::engine::render::series {
 
@@ -25,6 +27,22 @@ std::pair<double, double> barSpan(int k, int seriesCount, int category, int gapW
     return {start, start + width};
 }
 
+namespace {
+
+// Returns the one plain colour every bar of \a s is filled with and nothing else drawn over it,
+// when it has one: such bars narrower than a pixel can be filled together.
+std::optional<QColor> plainFill(const Series& s, const QColor& automatic, bool varyColors)
+{
+    if (varyColors || !s.pointStyles.isEmpty() || (s.style.line && !s.style.noLine))
+        return std::nullopt;
+    const QBrush brush = shapeBrush(s.style, automatic, QRectF(0, 0, 1, 1));
+    if (brush.style() != Qt::SolidPattern)
+        return std::nullopt;
+    return brush.color();
+}
+
+} // namespace
+
 void paintBars(QPainter* painter, const ChartGroup& group, const GroupValues& values, const ChartAxis& key,
                const ChartAxis& value, const ChartStyle& style)
 {
@@ -35,6 +53,10 @@ void paintBars(QPainter* painter, const ChartGroup& group, const GroupValues& va
     for (int k = 0; k < seriesCount; ++k) {
         const Series& s = *values.series[k];
         const QColor fill = seriesFill(style, s, seriesCount);
+        // Bars narrower than a pixel, of a series whose bars are all of one plain colour: filled
+        // together after the others, as what each pixel column shows.
+        const std::optional<QColor> plain = plainFill(s, fill, group.varyColors && seriesCount == 1);
+        NarrowBars together(painter, key.horizontal());
         for (int i = 0; i < values.categoryCount; ++i) {
             const auto& span = values.spans[k][i];
             if (!span)
@@ -46,13 +68,18 @@ void paintBars(QPainter* painter, const ChartGroup& group, const GroupValues& va
             double b = key.coordToPixel(k1);
             // A bar narrower than a pixel is drawn a pixel wide, as the spreadsheet draws a chart
             // of tens of thousands of bars: a hair each, not a faint smudge.
-            if (std::abs(b - a) < 1) {
+            const bool hair = std::abs(b - a) < 1;
+            if (hair) {
                 const double middle = (a + b) / 2;
                 a = middle - 0.5;
                 b = middle + 0.5;
             }
             const QRectF bar = key.horizontal() ? QRectF(QPointF(a, low), QPointF(b, high)).normalized()
                                                 : QRectF(QPointF(low, a), QPointF(high, b)).normalized();
+            if (hair && plain && together.active()) {
+                together.add(bar);
+                continue;
+            }
             const QColor automatic =
                 group.varyColors && seriesCount == 1 ? style.seriesColor(i, values.categoryCount) : fill;
             const QBrush brush = shapeBrush(fillStyleOf(s, i), automatic, bar);
@@ -65,6 +92,8 @@ void paintBars(QPainter* painter, const ChartGroup& group, const GroupValues& va
                 painter->drawRect(bar);
             }
         }
+        if (plain)
+            together.fill(painter, *plain);
     }
     painter->restore();
 }

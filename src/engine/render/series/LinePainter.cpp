@@ -20,6 +20,8 @@ void paintLines(QPainter* painter, const ChartGroup& group, const GroupValues& v
     for (int k = 0; k < seriesCount; ++k) {
         const Series& s = *values.series[k];
         const QColor color = seriesLine(style, s, seriesCount);
+        const bool markers = group.markers && s.marker != MarkerSymbol::None;
+        // Every point, for the markers alone: a long line without them keeps only its runs.
         QList<QPointF> all;
         QList<int> indexes;
         QList<QPointF> run;
@@ -35,12 +37,13 @@ void paintLines(QPainter* painter, const ChartGroup& group, const GroupValues& v
             }
             const QPointF p = plotPoint(key, value, i, span->second);
             run.append(p);
-            all.append(p);
-            indexes.append(i);
+            if (markers) {
+                all.append(p);
+                indexes.append(i);
+            }
         }
         if (!s.style.noLine)
             strokeRun(painter, run, s.smooth);
-        const bool markers = group.markers && s.marker != MarkerSymbol::None;
         if (markers) {
             const QColor automatic = s.style.fill ? *s.style.fill : style.seriesColor(s.index, seriesCount);
             paintMarkers(painter, s, all, indexes, automatic);

@@ -1,6 +1,7 @@
 #include "engine/render/series/SeriesStyle.h"
 
 #include "engine/render/FillsAndLines.h"
+#include "engine/render/series/PixelColumns.h"
 #include "engine/render/series/PointReduction.h"
 
 #include <QPainter>
@@ -53,7 +54,7 @@ QPainterPath smoothPath(const QList<QPointF>& points)
 
 void strokeRun(QPainter* painter, const QList<QPointF>& run, bool smooth, bool alongX)
 {
-    if (run.size() < 2)
+    if (run.size() < 2 || strokeByColumns(painter, run, alongX))
         return;
     const QList<QPointF> drawn = pointsToDraw(painter, run, alongX);
     // At many points per pixel column a smooth curve's pieces are shorter than a pixel and it

@@ -34,8 +34,9 @@ const model::ShapeStyle& lineStyleOf(const model::Series& s, int i);
 QPainterPath smoothPath(const QList<QPointF>& points);
 
 /// Draws the line through \a run, smoothed when \a smooth; a run of fewer than two points
-/// draws nothing. A straight line of many points per pixel column (along x when \a alongX, else
-/// along y) is drawn through the points that decide its pixels (pointsToDraw()).
+/// draws nothing. A line of more points than pixel columns (along x when \a alongX, else along
+/// y) is drawn as what each column shows (strokeByColumns()), else, with many points per column,
+/// through the points that decide its pixels (pointsToDraw()).
 void strokeRun(QPainter* painter, const QList<QPointF>& run, bool smooth, bool alongX = true);
 
 } // namespace plotvane::engine::render::series
