@@ -97,7 +97,7 @@ public:
 
 private:
     struct Private;
-    explicit Workbook(std::unique_ptr<Private> d);
+    explicit Workbook(std::unique_ptr<Private> p);
     std::unique_ptr<Private> d;
 };
 
