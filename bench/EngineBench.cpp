@@ -5,6 +5,7 @@
 #include "engine/Workbook.h"
 #include "engine/output/JpegWriter.h"
 #include "engine/render/ChartRenderer.h"
+#include "platform/ImageSettings.h"
 
 #include "ZipWriter.h"
 
@@ -178,7 +179,7 @@ void BM_RenderAndEncodeChart(benchmark::State& state)
     QString error;
     for (auto _ : state) {
         const QImage image = renderChartImage(chart.chart, chart.size);
-        if (!writeJpeg(image, out, DefaultJpegQuality, &error))
+        if (!writeJpeg(image, out, plotvane::platform::DefaultJpegQuality, &error))
             state.SkipWithError(error.toUtf8().constData());
     }
     state.counters["pixels"] = double(chart.size.width()) * chart.size.height();
@@ -193,7 +194,7 @@ void BM_EncodeOnlySamePixels(benchmark::State& state)
     const QString out = workDir()->filePath(u"encode-only.jpg"_s);
     QString error;
     for (auto _ : state) {
-        if (!writeJpeg(image, out, DefaultJpegQuality, &error))
+        if (!writeJpeg(image, out, plotvane::platform::DefaultJpegQuality, &error))
             state.SkipWithError(error.toUtf8().constData());
     }
     state.counters["pixels"] = double(image.width()) * image.height();
@@ -235,7 +236,7 @@ void BM_RenderAndEncodeCorpus(benchmark::State& state)
         for (const LoadedChart& chart : charts) {
             const QImage image = renderChartImage(chart.chart, chart.size);
             pixels += double(image.width()) * image.height();
-            if (!writeJpeg(image, out, DefaultJpegQuality, &error))
+            if (!writeJpeg(image, out, plotvane::platform::DefaultJpegQuality, &error))
                 state.SkipWithError(error.toUtf8().constData());
         }
     }
@@ -256,7 +257,7 @@ void BM_EncodeOnlyCorpus(benchmark::State& state)
     QString error;
     for (auto _ : state)
         for (const QImage& image : images)
-            if (!writeJpeg(image, out, DefaultJpegQuality, &error))
+            if (!writeJpeg(image, out, plotvane::platform::DefaultJpegQuality, &error))
                 state.SkipWithError(error.toUtf8().constData());
     state.counters["charts"] = double(images.size());
 }

@@ -14,6 +14,12 @@ endif()
 add_compile_definitions(QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_FOREACH
                         QT_NO_URL_CAST_FROM_STRING)
 
+# Coverage counters (cmake/Coverage.cmake reports them); atomic, as the tests run threads.
+if(PLOTVANE_COVERAGE)
+    add_compile_options(--coverage -fprofile-update=atomic)
+    add_link_options(--coverage)
+endif()
+
 if(PLOTVANE_SANITIZE)
     set(_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_compile_options(${_san})

@@ -4,6 +4,7 @@
 #   share/plotvane/           what the programs read at run time: HAND-M.CUR, drag.ico, x/o.cjs,
 #                             Samples/ (src/platform/ProgramFiles.h finds them)
 #   share/applications/, share/metainfo/, share/icons/hicolor/, share/man/man1/
+#   share/doc/plotvane/       copyright: the licence, Apache-2.0, as Debian packages state it
 # The desktop entry, the AppStream metadata and the icons carry the application id
 # PLOTVANE_APP_ID.
 
@@ -41,6 +42,10 @@ endforeach()
 add_custom_target(plotvane_manual_pages ALL DEPENDS ${_pages})
 install(FILES ${_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The licence, where Debian looks for a package's: its full text is the system's own copy in
+# /usr/share/common-licenses, which the copyright file names.
+install(FILES ${_resources}/debian/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/plotvane)
+
 # cpack -G DEB: a package for Debian 12 and its derivatives. The libraries the programs link are
 # found by dpkg-shlibdeps; what they load or need at run time besides is listed here: Qt's
 # platform plugins (offscreen for the chart host, xcb or wayland for the window) and the fonts
@@ -54,6 +59,7 @@ set(CPACK_PACKAGE_DESCRIPTION "Plotvane saves every chart of a list of spreadshe
 window or with the command plotvane-export (JPEG, PNG, SVG or PDF). It draws\n\
 the charts with an engine of its own; no office suite is needed, and workbooks\n\
 are never changed.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -64,8 +64,8 @@ public:
     /// Prints the errors of the export of \a workbook and writes its records.
     void report(const QString& workbook, const chartexport::ExportResult& result)
     {
-        m_images += result.written.size();
-        for (const chartexport::WrittenImage& image : result.written)
+        m_images += result.images.size();
+        for (const chartexport::WrittenImage& image : result.images)
             writeRecord(imageRecord(workbook, image));
         for (const ErrorLine& failure : failureLines(result)) {
             printError(workbook, failure.message);

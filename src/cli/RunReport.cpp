@@ -40,7 +40,7 @@ QList<ErrorLine> failureLines(const chartexport::ExportResult& result)
 QList<ErrorLine> warningLines(const chartexport::ExportResult& result)
 {
     QList<ErrorLine> lines;
-    for (const platform::ChartIssue& warning : result.warnings)
+    for (const platform::ChartIssue& warning : result.warnings())
         lines.append({warning.text, warning.chart});
     return lines;
 }
@@ -53,7 +53,7 @@ QJsonObject imageRecord(const QString& workbook, const chartexport::WrittenImage
                        {u"file"_s, image.path},
                        {u"width"_s, image.size.width()},
                        {u"height"_s, image.size.height()},
-                       {u"warnings"_s, QJsonArray::fromStringList(image.warnings)}};
+                       {u"warnings"_s, QJsonArray::fromStringList(image.warningTexts())}};
     addChart(image.chart, &record);
     return record;
 }

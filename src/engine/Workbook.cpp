@@ -121,8 +121,9 @@ struct Workbook::Private
                    std::optional<std::pair<Chart, Issues>> parsed = std::nullopt);
     QSize clampedSize(QSizeF size, LoadedChart* chart) const;
     double fittedScale(double scale, LoadedChart* chart) const;
-    bool exportChart(LoadedChart& chart, const QString& imagePath, const QString& filterName, QString* error,
-                     Issues* issues, const ImageSettings& settings, QSize* written);
+    bool exportChart(LoadedChart& chart, const platform::ChartId& id, const QString& imagePath,
+                     const QString& filterName, QString* error, Issues* issues, const ImageSettings& settings,
+                     QSize* written);
 };
 
 Workbook::Workbook(std::unique_ptr<Private> p)
@@ -382,8 +383,9 @@ double Workbook::Private::fittedScale(double scale, LoadedChart* chart) const
     return largest;
 }
 
-bool Workbook::Private::exportChart(LoadedChart& chart, const QString& imagePath, const QString& filterName,
-                                    QString* error, Issues* issues, const ImageSettings& settings, QSize* written)
+bool Workbook::Private::exportChart(LoadedChart& chart, const platform::ChartId& id, const QString& imagePath,
+                                    const QString& filterName, QString* error, Issues* issues,
+                                    const ImageSettings& settings, QSize* written)
 {
     const std::optional<ImageFormat> format = imageFormatNamed(filterName);
     if (!format)
@@ -391,14 +393,17 @@ bool Workbook::Private::exportChart(LoadedChart& chart, const QString& imagePath
                                chart.location, filterName));
     if (!(settings.scale > 0 && std::isfinite(settings.scale)))
         return fail(error, u"%1 cannot be exported at the scale %2"_s.arg(chart.location).arg(settings.scale));
-    const ImageOptions options{*format, fittedScale(settings.scale, &chart), settings.jpegQuality,
-                               u"%1 %2"_s.arg(fileName, chart.location)};
+    ImageSettings fitted = settings;
+    fitted.scale = fittedScale(settings.scale, &chart);
     const auto paint = [&chart](QPainter* painter, const QRectF& rect) {
         renderChart(painter, rect, chart.chart, &chart.issues, chart.location);
     };
     QString what;
-    if (!writePicture(chart.size, paint, options, imagePath, written, &what))
+    if (!writePicture(chart.size, paint, *format, fitted, u"%1 %2"_s.arg(fileName, chart.location), imagePath, written,
+                      &what))
         return fail(error, u"%1 cannot be written to %2: %3"_s.arg(chart.location, imagePath, what));
+    for (Issue& issue : chart.issues)
+        issue.chart = id;
     if (issues)
         issues->append(chart.issues);
     return true;
@@ -409,7 +414,8 @@ bool Workbook::exportChartObject(int worksheet, int chartObject, const QString& 
 {
     LoadedChart chart;
     return loadChartObject(worksheet, chartObject, &chart, error)
-           && d->exportChart(chart, imagePath, filterName, error, issues, settings, written);
+           && d->exportChart(chart, platform::ChartId::onWorksheet(worksheet, chartObject), imagePath, filterName,
+                             error, issues, settings, written);
 }
 
 bool Workbook::exportChartSheet(int chartSheet, const QString& imagePath, const QString& filterName, QString* error,
@@ -417,7 +423,8 @@ bool Workbook::exportChartSheet(int chartSheet, const QString& imagePath, const 
 {
     LoadedChart chart;
     return loadChartSheet(chartSheet, &chart, error)
-           && d->exportChart(chart, imagePath, filterName, error, issues, settings, written);
+           && d->exportChart(chart, platform::ChartId::ofChartSheet(chartSheet), imagePath, filterName, error, issues,
+                             settings, written);
 }
 
 } // namespace plotvane::engine

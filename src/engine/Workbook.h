@@ -2,8 +2,8 @@
 
 #include "engine/model/ChartModel.h"
 #include "engine/model/Issue.h"
-#include "engine/output/JpegWriter.h"
 #include "engine/package/ZipPackage.h"
+#include "platform/ImageSettings.h"
 
 #include <QSize>
 #include <QString>
@@ -18,15 +18,7 @@ using model::Chart;
 using model::Issue;
 using model::Issues;
 using package::ZipLimits;
-
-/// How a chart's image is written, beyond its format.
-struct ImageSettings
-{
-    /// The image is the chart's size times this (a JPEG or PNG records 96 DPI times it too).
-    /// Images whose sides would pass MaxScaledSide are drawn at the largest scale that fits.
-    double scale = 1.0;
-    int jpegQuality = output::DefaultJpegQuality; ///< 1..100
-};
+using platform::ImageSettings;
 
 /// A chart ready to draw: its model, the size it is exported at and what the reader noticed.
 struct LoadedChart
@@ -84,16 +76,18 @@ public:
 
     /// Draws chart object \a chartObject of worksheet \a worksheet at its size on the sheet and
     /// writes it to \a imagePath in the format \a filterName ("JPEG", "PNG", "SVG" or "PDF", in
-    /// any case; anything else is an error), as \a settings say. The image is written to a
+    /// any case; anything else is an error), as \a settings say; an image whose sides would pass
+    /// MaxScaledSide is drawn at the largest scale that fits, with a warning. The image is written to a
     /// temporary file beside \a imagePath and renamed into place, so no partial file is ever
     /// left under that name. Returns false and sets \a error on failure. Parts of the chart that
-    /// could not be drawn, and sizes that had to be clamped, are added to \a issues; the image
-    /// is still written. \a written is set to the size of the image written (output::writePicture()).
+    /// could not be drawn, and sizes that had to be clamped, are added to \a issues, each with
+    /// this chart (platform::ChartId::onWorksheet(worksheet, chartObject)); the image is still
+    /// written. \a written is set to the size of the image written (output::writePicture()).
     bool exportChartObject(int worksheet, int chartObject, const QString& imagePath, const QString& filterName,
                            QString* error, Issues* issues = nullptr, const ImageSettings& settings = {},
                            QSize* written = nullptr);
     /// Exports the chart of chart sheet \a chartSheet at the size of its page; as
-    /// exportChartObject().
+    /// exportChartObject(), its issues with platform::ChartId::ofChartSheet(chartSheet).
     bool exportChartSheet(int chartSheet, const QString& imagePath, const QString& filterName, QString* error,
                           Issues* issues = nullptr, const ImageSettings& settings = {}, QSize* written = nullptr);
 
@@ -104,7 +98,7 @@ public:
 
 private:
     struct Private;
-    explicit Workbook(std::unique_ptr<Private> d);
+    explicit Workbook(std::unique_ptr<Private> p);
     std::unique_ptr<Private> d;
 };
 

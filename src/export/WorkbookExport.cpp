@@ -120,17 +120,8 @@ public:
         platform::ExportedChart exported;
         if (!step(line, chart, [&] { exported = std::forward<Draw>(draw)(); }))
             return;
-        m_result.images.append(imagePath);
-        QStringList warnings;
-        for (const platform::ChartIssue& issue : std::as_const(exported.issues)) {
-            if (issue.severity == platform::ChartIssue::Severity::Warning) {
-                m_result.warnings.append(issue);
-                warnings.append(issue.text);
-            } else {
-                m_result.notes.append(issue);
-            }
-        }
-        m_result.written.append({imagePath, chart, exported.sheetName, exported.size, warnings});
+        m_result.images.append({imagePath, chart, exported.sheetName, exported.size, exported.issues});
+        const QStringList warnings = m_result.images.constLast().warningTexts();
         if (!warnings.isEmpty())
             m_trap.report(line, QStringLiteral("The chart was saved to %1, but not all of it could be drawn: %2")
                                     .arg(imagePath, warnings.join(u' ')));
@@ -159,7 +150,56 @@ QString imageSuffix(int first, int second, const QString& extension)
     return QStringLiteral(" %1-%2.%3").arg(first).arg(second).arg(extension);
 }
 
+/// The issues of \a images of severity \a severity, image by image.
+platform::ChartIssues issuesOf(const QList<WrittenImage>& images, platform::ChartIssue::Severity severity)
+{
+    platform::ChartIssues issues;
+    for (const WrittenImage& image : images)
+        for (const platform::ChartIssue& issue : image.issues)
+            if (issue.severity == severity)
+                issues.append(issue);
+    return issues;
+}
+
 } // namespace
+
+QStringList WrittenImage::warningTexts() const
+{
+    QStringList texts;
+    for (const platform::ChartIssue& issue : issues)
+        if (issue.severity == platform::ChartIssue::Severity::Warning)
+            texts.append(issue.text);
+    return texts;
+}
+
+QStringList ExportResult::imagePaths() const
+{
+    QStringList paths;
+    paths.reserve(images.size());
+    for (const WrittenImage& image : images)
+        paths.append(image.path);
+    return paths;
+}
+
+platform::ChartIssues ExportResult::warnings() const
+{
+    return issuesOf(images, platform::ChartIssue::Severity::Warning);
+}
+
+platform::ChartIssues ExportResult::notes() const
+{
+    return issuesOf(images, platform::ChartIssue::Severity::Info);
+}
+
+bool ExportResult::reportedErrors() const
+{
+    if (!failures.isEmpty())
+        return true;
+    for (const WrittenImage& image : images)
+        if (!image.warningTexts().isEmpty())
+            return true;
+    return false;
+}
 
 QString chartObjectImagePath(const QString& workbookPath, const QString& outputFolder, int worksheet, int chartObject,
                              const QString& extension)

@@ -29,7 +29,7 @@ struct ImageKind
 {
     QString filterName = QStringLiteral("JPEG"); ///< passed to Chart.Export: "JPEG", "PNG", "SVG" or "PDF"
     QString extension = QStringLiteral("jpg");   ///< of the image names, without the dot
-    platform::ExportSettings settings;           ///< scale and JPEG quality
+    platform::ImageSettings settings;            ///< scale and JPEG quality
 };
 
 /// What one export works with: the message boxes, the chart hosts (none: every host call fails),
@@ -62,33 +62,40 @@ struct WrittenImage
     QString path;
     platform::ChartId chart;
     QString sheetName;
-    QSize size;           ///< as platform::ExportedChart::size
-    QStringList warnings; ///< the texts of the chart's warnings
+    QSize size; ///< as platform::ExportedChart::size
+    /// The problems met while drawing the chart, as the host gave them: parts drawn
+    /// approximately or left out (warnings, reported together in the step's report) and
+    /// simplifications (notes, reported to no one).
+    platform::ChartIssues issues = {};
+
+    /// The texts of the chart's warnings, in order.
+    QStringList warningTexts() const;
 
     friend bool operator==(const WrittenImage&, const WrittenImage&) = default;
 };
 
-/// What the export of one workbook did, in the order it did it.
+/// What the export of one workbook did, in the order it did it. Each fact is held once; the
+/// functions below are views of it.
 struct ExportResult
 {
-    /// The paths of the images written.
-    QStringList images;
-    /// The parts of written charts drawn approximately or left out; each chart's warnings are
-    /// reported together, in one report.
-    platform::ChartIssues warnings;
-    /// The simplifications of written charts (severity Info); reported to no one.
-    platform::ChartIssues notes;
+    /// The images written, with their charts, sizes and issues.
+    QList<WrittenImage> images;
     /// The steps that failed, each reported.
-    QList<ExportFailure> failures;
-    /// The images written (as images), with their charts, sizes and warnings.
-    QList<WrittenImage> written = {};
+    QList<ExportFailure> failures = {};
+
+    /// The paths of the images written.
+    QStringList imagePaths() const;
+    /// The warnings of the images written, image by image.
+    platform::ChartIssues warnings() const;
+    /// The notes (severity Info) of the images written, image by image.
+    platform::ChartIssues notes() const;
     /// True when the output folder could take no image (see ExportContext::outputFolderProblem):
     /// the export ended after reporting that once, and nothing more can be saved there.
     bool outputFolderLost = false;
 
     /// True when the export showed an error report: a step failed or a chart was written with
     /// warnings.
-    bool reportedErrors() const { return !failures.isEmpty() || !warnings.isEmpty(); }
+    bool reportedErrors() const;
 };
 
 /// Exports every chart of the workbook at \a path in a private chart host: each worksheet's chart

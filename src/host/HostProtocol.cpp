@@ -76,7 +76,7 @@ platform::ChartIssues summarised(const platform::ChartIssues& issues)
         while (chart < left.size() && !(left[chart].first == issue.chart))
             ++chart;
         if (chart == left.size()) {
-            left.append({issue.chart, ChartIssue{ChartIssue::Severity::Info, issue.chart, {}}});
+            left.append({issue.chart, ChartIssue{ChartIssue::Severity::Info, {}, issue.chart}});
             leftCounts.append(0);
             kept.append(0);
         }
@@ -153,7 +153,7 @@ bool decodeIssues(const QJsonValue& value, platform::ChartIssues* issues, QStrin
         *error = QStringLiteral("issues that are no list");
         return false;
     }
-    for (const QJsonValue& item : value.toArray()) {
+    for (const QJsonValue item : value.toArray()) {
         ChartIssue issue;
         if (!decodeIssue(item, &issue, error))
             return false;
@@ -162,13 +162,13 @@ bool decodeIssues(const QJsonValue& value, platform::ChartIssues* issues, QStrin
     return true;
 }
 
-void encodeExportSettings(const platform::ExportSettings& settings, QJsonObject* request)
+void encodeImageSettings(const platform::ImageSettings& settings, QJsonObject* request)
 {
     request->insert(ScaleKey, settings.scale);
     request->insert(QualityKey, settings.jpegQuality);
 }
 
-bool decodeExportSettings(const QJsonObject& request, platform::ExportSettings* settings, QString* error)
+bool decodeImageSettings(const QJsonObject& request, platform::ImageSettings* settings, QString* error)
 {
     const QJsonValue scale = request.value(ScaleKey);
     if (!scale.isUndefined()) {

@@ -86,12 +86,12 @@ QJsonArray encodeIssues(const platform::ChartIssues& issues);
 bool decodeIssues(const QJsonValue& value, platform::ChartIssues* issues, QString* error);
 
 /// Adds \a settings to an export request as its "scale" and "quality" arguments.
-void encodeExportSettings(const platform::ExportSettings& settings, QJsonObject* request);
+void encodeImageSettings(const platform::ImageSettings& settings, QJsonObject* request);
 
 /// Reads the "scale" and "quality" arguments of an export request into \a settings; one left out
 /// keeps its default. Returns false and sets \a error when one is no number in its range (a
 /// scale above 0, a quality of 1 to 100).
-bool decodeExportSettings(const QJsonObject& request, platform::ExportSettings* settings, QString* error);
+bool decodeImageSettings(const QJsonObject& request, platform::ImageSettings* settings, QString* error);
 
 /// Returns the reply of an export that wrote \a exported.
 QJsonObject encodeExported(const platform::ExportedChart& exported);

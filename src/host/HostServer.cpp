@@ -32,11 +32,11 @@ QJsonObject exportReply(const platform::ExportedChart& exported)
     return reply;
 }
 
-platform::ExportSettings exportSettings(const QJsonObject& request)
+platform::ImageSettings imageSettings(const QJsonObject& request)
 {
-    platform::ExportSettings settings;
+    platform::ImageSettings settings;
     QString error;
-    if (!decodeExportSettings(request, &settings, &error))
+    if (!decodeImageSettings(request, &settings, &error))
         throw Error(QStringLiteral("The call has %1.").arg(error));
     return settings;
 }
@@ -132,13 +132,13 @@ QJsonObject HostServer::dispatch(const QString& call, const QJsonObject& request
     if (call == Call::ExportChartObject)
         return exportReply(workbook(request).exportChartObject(
             intArgument(request, "worksheet"), intArgument(request, "chartObject"), textArgument(request, "fileName"),
-            textArgument(request, "filterName"), exportSettings(request)));
+            textArgument(request, "filterName"), imageSettings(request)));
     if (call == Call::ChartSheetCount)
         return okReply(workbook(request).chartSheetCount());
     if (call == Call::ExportChartSheet)
         return exportReply(
             workbook(request).exportChartSheet(intArgument(request, "chartSheet"), textArgument(request, "fileName"),
-                                               textArgument(request, "filterName"), exportSettings(request)));
+                                               textArgument(request, "filterName"), imageSettings(request)));
     if (call == Call::DisplayAlerts) {
         m_application->setDisplayAlerts(request.value(QStringLiteral("value")).toBool());
         return okReply();

@@ -23,25 +23,6 @@ struct InstanceState
     }
 };
 
-/// The engine's issues of one chart, as the host interface gives them: each with its severity
-/// and \a chart.
-platform::ChartIssues chartIssues(const engine::Issues& issues, const platform::ChartId& chart)
-{
-    platform::ChartIssues result;
-    result.reserve(issues.size());
-    for (const engine::Issue& issue : issues) {
-        const auto severity = issue.severity == engine::Issue::Severity::Info ? platform::ChartIssue::Severity::Info
-                                                                              : platform::ChartIssue::Severity::Warning;
-        result.append({severity, chart, issue.text});
-    }
-    return result;
-}
-
-engine::ImageSettings engineSettings(const platform::ExportSettings& settings)
-{
-    return {settings.scale, settings.jpegQuality};
-}
-
 class InProcessWorkbook : public platform::SpreadsheetWorkbook
 {
 public:
@@ -68,17 +49,16 @@ public:
 
     platform::ExportedChart exportChartObject(int worksheet, int chartObject, const QString& fileName,
                                               const QString& filterName,
-                                              const platform::ExportSettings& settings) override
+                                              const platform::ImageSettings& settings) override
     {
         m_state->check();
         QString error;
         engine::Issues issues;
         QSize size;
-        if (!m_workbook->exportChartObject(worksheet, chartObject, fileName, filterName, &error, &issues,
-                                           engineSettings(settings), &size))
+        if (!m_workbook->exportChartObject(worksheet, chartObject, fileName, filterName, &error, &issues, settings,
+                                           &size))
             throw Error(error);
-        return {chartIssues(issues, platform::ChartId::onWorksheet(worksheet, chartObject)), size,
-                m_workbook->worksheetName(worksheet)};
+        return {issues, size, m_workbook->worksheetName(worksheet)};
     }
 
     int chartSheetCount() override
@@ -88,17 +68,15 @@ public:
     }
 
     platform::ExportedChart exportChartSheet(int chartSheet, const QString& fileName, const QString& filterName,
-                                             const platform::ExportSettings& settings) override
+                                             const platform::ImageSettings& settings) override
     {
         m_state->check();
         QString error;
         engine::Issues issues;
         QSize size;
-        if (!m_workbook->exportChartSheet(chartSheet, fileName, filterName, &error, &issues, engineSettings(settings),
-                                          &size))
+        if (!m_workbook->exportChartSheet(chartSheet, fileName, filterName, &error, &issues, settings, &size))
             throw Error(error);
-        return {chartIssues(issues, platform::ChartId::ofChartSheet(chartSheet)), size,
-                m_workbook->chartSheetName(chartSheet)};
+        return {issues, size, m_workbook->chartSheetName(chartSheet)};
     }
 
 private:

@@ -215,9 +215,9 @@ platform::ExportedChart exportedOf(const QJsonObject& reply)
     return exported;
 }
 
-QJsonObject withSettings(QJsonObject arguments, const platform::ExportSettings& settings)
+QJsonObject withSettings(QJsonObject arguments, const platform::ImageSettings& settings)
 {
-    protocol::encodeExportSettings(settings, &arguments);
+    protocol::encodeImageSettings(settings, &arguments);
     return arguments;
 }
 
@@ -239,7 +239,7 @@ public:
 
     platform::ExportedChart exportChartObject(int worksheet, int chartObject, const QString& fileName,
                                               const QString& filterName,
-                                              const platform::ExportSettings& settings) override
+                                              const platform::ImageSettings& settings) override
     {
         return exportedOf(
             call(protocol::Call::ExportChartObject, withSettings({{QStringLiteral("worksheet"), worksheet},
@@ -252,7 +252,7 @@ public:
     int chartSheetCount() override { return intResult(call(protocol::Call::ChartSheetCount, {})); }
 
     platform::ExportedChart exportChartSheet(int chartSheet, const QString& fileName, const QString& filterName,
-                                             const platform::ExportSettings& settings) override
+                                             const platform::ImageSettings& settings) override
     {
         return exportedOf(
             call(protocol::Call::ExportChartSheet, withSettings({{QStringLiteral("chartSheet"), chartSheet},

@@ -175,13 +175,13 @@ public:
     int chartObjectCount(int worksheet) override { return live().chartObjectCount(worksheet); }
     platform::ExportedChart exportChartObject(int worksheet, int chartObject, const QString& fileName,
                                               const QString& filterName,
-                                              const platform::ExportSettings& settings) override
+                                              const platform::ImageSettings& settings) override
     {
         return live().exportChartObject(worksheet, chartObject, fileName, filterName, settings);
     }
     int chartSheetCount() override { return live().chartSheetCount(); }
     platform::ExportedChart exportChartSheet(int chartSheet, const QString& fileName, const QString& filterName,
-                                             const platform::ExportSettings& settings) override
+                                             const platform::ImageSettings& settings) override
     {
         return live().exportChartSheet(chartSheet, fileName, filterName, settings);
     }

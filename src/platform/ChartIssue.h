@@ -23,16 +23,19 @@ struct ChartId
     friend bool operator==(const ChartId&, const ChartId&) = default;
 };
 
-/// A problem met while drawing a chart that did not stop its image from being written: a part
-/// drawn approximately or left out (Warning), or a deliberate simplification such as a 3-D chart
-/// shown flat (Info). The text is a full sentence meant for the user.
+/// A problem met while reading or drawing a chart that did not stop its image from being
+/// written: a part drawn approximately or left out, a size that had to be clamped, a cache that
+/// was missing (Warning), or a deliberate simplification such as a 3-D chart shown flat (Info).
+/// The text is a full sentence meant for the user. The engine raises issues with their severity
+/// and text, and the export of a chart adds the chart they belong to; the chart host and the
+/// export pass them on as they are.
 struct ChartIssue
 {
     enum class Severity { Info, Warning };
 
     Severity severity = Severity::Warning;
-    ChartId chart;
     QString text;
+    ChartId chart = {}; ///< set by the export of a chart; the workbook as a whole until then
 
     friend bool operator==(const ChartIssue&, const ChartIssue&) = default;
 };

@@ -383,7 +383,10 @@ QDateTime LocalFileSystem::fileDateTime(const QString& path)
 
 QStringList LocalFileSystem::listDirectory(const QString& pathPattern, int mask)
 {
-    const auto [folder, pattern] = splitPathPattern(pathPattern);
+    // Not a structured binding: clang before 16 cannot capture one in the lambda below.
+    const std::pair<QString, QString> split = splitPathPattern(pathPattern);
+    const QString& folder = split.first;
+    const QString& pattern = split.second;
     QStringList names;
     forEachEntry(folder, [&](const QString& name, EntryKind kind) {
         if (kind == EntryKind::Other)

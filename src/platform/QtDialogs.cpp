@@ -11,8 +11,8 @@ QStringList QtFileDialog::nameFilters(const QString& filter)
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString description = parts[i];
-        const QString patterns = parts[i + 1];
+        const QString& description = parts[i];
+        const QString& patterns = parts[i + 1];
         if (description.isEmpty() && patterns.isEmpty())
             continue;
         // Qt reads the patterns from the parentheses; several are separated by ";" here.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ChartIssue.h"
+#include "platform/ImageSettings.h"
 
 #include <QSize>
 #include <QString>
@@ -15,15 +16,6 @@ inline const QString SpreadsheetHostName = QStringLiteral("Plotvane Chart Host")
 
 /// The file name of the chart host program, which lies beside the program.
 inline const QString SpreadsheetHostProgram = QStringLiteral("plotvane-host");
-
-/// How Chart.Export writes its image, besides its file name and filter name.
-struct ExportSettings
-{
-    double scale = 1.0;   ///< the image is the chart's size times this
-    int jpegQuality = 90; ///< the quality of a JPEG image, 1..100
-
-    friend bool operator==(const ExportSettings&, const ExportSettings&) = default;
-};
 
 /// What Chart.Export wrote.
 struct ExportedChart
@@ -55,7 +47,7 @@ public:
     /// of that name. Returns what was written; its issues belong to this chart
     /// (ChartId::onWorksheet(worksheet, chartObject)).
     virtual ExportedChart exportChartObject(int worksheet, int chartObject, const QString& fileName,
-                                            const QString& filterName, const ExportSettings& settings) = 0;
+                                            const QString& filterName, const ImageSettings& settings) = 0;
 
     /// Charts.Count: the number of chart sheets.
     virtual int chartSheetCount() = 0;
@@ -63,7 +55,7 @@ public:
     /// Charts.Item(chartSheet).Export(fileName, filterName); as exportChartObject(), the issues
     /// belonging to ChartId::ofChartSheet(chartSheet).
     virtual ExportedChart exportChartSheet(int chartSheet, const QString& fileName, const QString& filterName,
-                                           const ExportSettings& settings) = 0;
+                                           const ImageSettings& settings) = 0;
 };
 
 /// One chart host instance (the "Excel.Application" object). Throws plotvane::Error from every

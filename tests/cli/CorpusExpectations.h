@@ -2,6 +2,8 @@
 // The workbooks of the shared corpus and the images a correct export writes for each
 // (expected.json beside them).
 
+#include "support/Corpus.h"
+
 #include <QFile>
 #include <QImageReader>
 #include <QJsonArray>
@@ -13,11 +15,6 @@
 #include <QStringList>
 
 namespace plotvane::test {
-
-inline QString corpusFolder()
-{
-    return QStringLiteral(PLOTVANE_SOURCE_DIR "/../shared/corpus");
-}
 
 /// One expected image: its file name and, for embedded charts, its size (empty when unknown).
 struct ExpectedImage

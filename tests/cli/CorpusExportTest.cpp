@@ -27,9 +27,10 @@ QStringList imagesIn(const QString& folder)
 
 TEST(CorpusExport, EveryWorkbookWritesTheExpectedImages)
 {
+    if (!test::corpusPresent())
+        GTEST_SKIP() << test::corpusAbsence();
     const QMap<QString, test::ExpectedExport> corpus = test::corpusExpectations();
-    if (corpus.isEmpty())
-        GTEST_SKIP() << "no corpus at " << test::corpusFolder().toStdString();
+    ASSERT_FALSE(corpus.isEmpty()) << "expected.json lists no workbook";
 
     // In-process hosts: the same engine as plotvane-host, without a process per workbook.
     host::InProcessHostFactory hosts;

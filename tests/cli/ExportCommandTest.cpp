@@ -137,7 +137,7 @@ TEST_F(ExportCommandTest, ExportsEachWorkbookWithTheWindowsImageNamesSilently)
     EXPECT_EQ(hosts.exports, (QStringList{dir.path() + u"/Q1.Sales 2-1.jpg|JPEG"_s, u"/r/Q1.Sales 1-0.jpg|JPEG"_s,
                                           dir.path() + u"/Book 1-1.jpg|JPEG"_s}));
     // The window's settings: JPEG at the chart's size, quality 90.
-    EXPECT_EQ(hosts.exportSettings, QList<platform::ExportSettings>(3));
+    EXPECT_EQ(hosts.exportSettings, QList<platform::ImageSettings>(3));
     EXPECT_EQ(hosts.calls.count(u"quit"_s), 2);
 }
 
@@ -146,7 +146,7 @@ struct FormatCase
     const char* name;
     QStringList options;
     QString image; ///< the embedded chart's image and filter, as the fake records them
-    platform::ExportSettings settings;
+    platform::ImageSettings settings;
 };
 
 void PrintTo(const FormatCase& c, std::ostream* os)
@@ -162,7 +162,7 @@ TEST_P(Formats, NameTheImagesAndReachTheHost)
     hosts.workbooks.insert(u"/r/Book.xlsx"_s, {{1}, 0});
     EXPECT_EQ(run(GetParam().options + QStringList{u"--out"_s, u"/"_s, u"/r/Book.xlsx"_s}), ExportCommand::Success);
     EXPECT_EQ(hosts.exports, QStringList{GetParam().image});
-    EXPECT_EQ(hosts.exportSettings, QList<platform::ExportSettings>{GetParam().settings});
+    EXPECT_EQ(hosts.exportSettings, QList<platform::ImageSettings>{GetParam().settings});
 }
 
 // clang-format off
@@ -346,37 +346,38 @@ TEST_P(ExitCodes, FollowTheExportResults)
     EXPECT_EQ(ExportCommand::exitCode(GetParam().results), GetParam().expected);
 }
 
-chartexport::ExportResult saved(QStringList images, platform::ChartIssues notes = {})
+/// A result of one image \a path written with \a issues (none: no images).
+chartexport::ExportResult saved(const QString& path = {}, platform::ChartIssues issues = {})
 {
-    return {std::move(images), {}, std::move(notes), {}};
+    chartexport::ExportResult result;
+    if (!path.isEmpty())
+        result.images.append({path, platform::ChartId::onWorksheet(1, 1), u"Sheet1"_s, {480, 288}, std::move(issues)});
+    return result;
 }
 
 chartexport::ExportResult withWarning()
 {
-    return {{u"/o/B 1-1.jpg"_s},
-            {{platform::ChartIssue::Severity::Warning, platform::ChartId::onWorksheet(1, 1),
-              u"The legend is not drawn."_s}},
-            {},
-            {}};
+    return saved(u"/o/B 1-1.jpg"_s, {{platform::ChartIssue::Severity::Warning, u"The legend is not drawn."_s,
+                                      platform::ChartId::onWorksheet(1, 1)}});
 }
 
 chartexport::ExportResult withFailure(const platform::ChartId& chart)
 {
-    return {{}, {}, {}, {{u"Disk full."_s, chart, 110}}};
+    return {{}, {{u"Disk full."_s, chart, 110}}};
 }
 
-const platform::ChartIssue Note{platform::ChartIssue::Severity::Info, platform::ChartId::ofChartSheet(1),
-                                u"The 3-D chart is shown flat."_s};
+const platform::ChartIssue Note{platform::ChartIssue::Severity::Info, u"The 3-D chart is shown flat."_s,
+                                platform::ChartId::ofChartSheet(1)};
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, ExitCodes, ::testing::Values(
     ExitCodeCase{"NoWorkbook",              {},                                                    ExportCommand::Success},
-    ExitCodeCase{"NoCharts",                {saved({})},                                           ExportCommand::Success},
-    ExitCodeCase{"EveryChartSaved",         {saved({u"/o/A 1-1.jpg"_s}), saved({u"/r/B 1-0.jpg"_s})}, ExportCommand::Success},
-    ExitCodeCase{"NotesAreNoErrors",        {saved({u"/r/B 1-0.jpg"_s}, {Note})},                  ExportCommand::Success},
-    ExitCodeCase{"ChartWithMissingParts",   {saved({u"/o/A 1-1.jpg"_s}), withWarning()},           ExportCommand::ReportsShown},
+    ExitCodeCase{"NoCharts",                {saved()},                                           ExportCommand::Success},
+    ExitCodeCase{"EveryChartSaved",         {saved(u"/o/A 1-1.jpg"_s), saved(u"/r/B 1-0.jpg"_s)}, ExportCommand::Success},
+    ExitCodeCase{"NotesAreNoErrors",        {saved(u"/r/B 1-0.jpg"_s, {Note})},                  ExportCommand::Success},
+    ExitCodeCase{"ChartWithMissingParts",   {saved(u"/o/A 1-1.jpg"_s), withWarning()},           ExportCommand::ReportsShown},
     ExitCodeCase{"FailedChart",             {withFailure(platform::ChartId::onWorksheet(1, 2))},   ExportCommand::ReportsShown},
-    ExitCodeCase{"FailedWorkbook",          {withFailure({}), saved({u"/o/A 1-1.jpg"_s})},         ExportCommand::ReportsShown}),
+    ExitCodeCase{"FailedWorkbook",          {withFailure({}), saved(u"/o/A 1-1.jpg"_s)},         ExportCommand::ReportsShown}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 // clang-format on
 

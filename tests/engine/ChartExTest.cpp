@@ -4,6 +4,7 @@
 
 #include "WorkbookFixture.h"
 #include "ZipWriter.h"
+#include "support/Corpus.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
@@ -207,10 +208,11 @@ TEST_F(ChartExTest, hostilePartsAreDrawnWithinBounds)
 // out in silence.
 TEST(ChartExCorpusTest, everyChartOfTheCorpusIsWrittenOrReported)
 {
-    const QString folder = QStringLiteral(PLOTVANE_SOURCE_DIR "/../shared/corpus/chartex");
+    if (!plotvane::test::corpusPresent())
+        GTEST_SKIP() << plotvane::test::corpusAbsence();
+    const QString folder = plotvane::test::corpusFolder() + u"/chartex"_s;
     QFile manifest(folder + u"/MANIFEST.tsv"_s);
-    if (!manifest.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "no chartex corpus";
+    ASSERT_TRUE(manifest.open(QIODevice::ReadOnly)) << "no MANIFEST.tsv in " << folder.toStdString();
     plotvane::test::TempDir out;
     manifest.readLine(); // the header
     while (!manifest.atEnd()) {

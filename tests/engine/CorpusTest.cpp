@@ -2,6 +2,7 @@
 // correct export writes, each a valid JPEG of the size the chart has on its sheet.
 #include "engine/Workbook.h"
 
+#include "support/Corpus.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
@@ -21,9 +22,12 @@ using plotvane::engine::Workbook;
 
 namespace {
 
-QString corpusDir()
+using plotvane::test::corpusFolder;
+
+// The workbooks of expected.json, one a line, for counting the cases without the corpus.
+QString caseList()
 {
-    return QStringLiteral(PLOTVANE_SOURCE_DIR "/../shared/corpus");
+    return QStringLiteral("engine/corpus-cases.txt");
 }
 
 struct CorpusCase
@@ -37,10 +41,17 @@ void PrintTo(const CorpusCase& c, std::ostream* os)
     *os << c.file.toStdString();
 }
 
+// The cases from expected.json; without the corpus, the same cases from the case list, with
+// nothing expected, to be skipped.
 std::vector<CorpusCase> corpusCases()
 {
-    QFile file(corpusDir() + u"/expected.json"_s);
     std::vector<CorpusCase> cases;
+    if (!plotvane::test::corpusPresent()) {
+        for (const QString& file : plotvane::test::readCaseList(caseList()))
+            cases.push_back({file, {}});
+        return cases;
+    }
+    QFile file(corpusFolder() + u"/expected.json"_s);
     if (!file.open(QIODevice::ReadOnly))
         return cases;
     const QJsonObject all = QJsonDocument::fromJson(file.readAll()).object();
@@ -98,8 +109,10 @@ class CorpusTest : public testing::TestWithParam<CorpusCase>
 
 TEST_P(CorpusTest, exportsTheExpectedImages)
 {
+    if (!plotvane::test::corpusPresent())
+        GTEST_SKIP() << plotvane::test::corpusAbsence();
     const CorpusCase& c = GetParam();
-    const QString path = corpusDir() + u'/' + c.file;
+    const QString path = corpusFolder() + u'/' + c.file;
     const QByteArray before = sha256(path);
     QString error;
     auto workbook = Workbook::open(path, &error);
@@ -150,5 +163,15 @@ TEST_P(CorpusTest, exportsTheExpectedImages)
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusTest, testing::ValuesIn(corpusCases()), caseName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusTest);
+
+TEST(CorpusCaseList, namesEveryWorkbookOfExpectedJson)
+{
+    if (!plotvane::test::corpusPresent())
+        GTEST_SKIP() << plotvane::test::corpusAbsence();
+    QStringList files;
+    for (const CorpusCase& c : corpusCases())
+        files.append(c.file);
+    plotvane::test::expectCaseList(caseList(), files);
+}
 
 } // namespace

@@ -113,6 +113,9 @@ TEST_F(ExportTest, absurdAnchorsAreClampedAndSaidSo)
     EXPECT_EQ(issues[0].text,
               u"worksheet 1 'Sheet1' chart 1 is 1048512 x 20971500 pixels on the sheet; it was exported at "
               "204 x 4096, the largest size supported"_s);
+    // The issue belongs to the chart exported, as the chart host passes it on.
+    EXPECT_EQ(issues[0].severity, Issue::Severity::Warning);
+    EXPECT_EQ(issues[0].chart, plotvane::platform::ChartId::onWorksheet(1, 1));
 }
 
 TEST_F(ExportTest, aScaleBeyondTheLargestImageIsCutDownAndSaidSo)

@@ -10,7 +10,7 @@
 
 #include "ImageComparison.h"
 #include "ZipWriter.h"
-
+#include "support/Corpus.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
@@ -34,7 +34,7 @@ namespace {
 
 QString corpusDir()
 {
-    return QStringLiteral(PLOTVANE_SOURCE_DIR "/../shared/corpus");
+    return plotvane::test::corpusFolder();
 }
 QString goldenDir()
 {
@@ -78,8 +78,8 @@ TEST_P(GoldenImageTest, drawsTheChartAsBefore)
 {
     // The workbooks come from the shared corpus beside the project; a copy of the project on its
     // own has none to draw.
-    if (!QFileInfo(corpusDir()).isDir())
-        GTEST_SKIP() << "no corpus at " << corpusDir().toStdString();
+    if (!plotvane::test::corpusPresent())
+        GTEST_SKIP() << plotvane::test::corpusAbsence();
     const GoldenCase& c = GetParam();
     QString error;
     auto workbook = Workbook::open(corpusDir() + u'/' + QString::fromUtf8(c.workbook), &error);

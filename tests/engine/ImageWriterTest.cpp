@@ -190,17 +190,17 @@ TEST_P(PictureFormats, areWrittenAtTheirScale)
 {
     plotvane::test::TempDir dir;
     const QString path = dir.file(u"picture."_s + imageExtension(GetParam().format));
-    ImageOptions options;
-    options.format = GetParam().format;
-    options.scale = GetParam().scale;
+    ImageSettings settings;
+    settings.scale = GetParam().scale;
     QSize written;
     QString error;
-    ASSERT_TRUE(writePicture(QSize(200, 100), paintSample, options, path, &written, &error)) << error.toStdString();
+    ASSERT_TRUE(writePicture(QSize(200, 100), paintSample, GetParam().format, settings, {}, path, &written, &error))
+        << error.toStdString();
     EXPECT_EQ(written, GetParam().written);
     const QByteArray bytes = contentOf(path);
     EXPECT_TRUE(bytes.startsWith(GetParam().start)) << bytes.left(16).toStdString();
     EXPECT_TRUE(bytes.contains(GetParam().content));
-    if (options.format == ImageFormat::Jpeg || options.format == ImageFormat::Png) {
+    if (GetParam().format == ImageFormat::Jpeg || GetParam().format == ImageFormat::Png) {
         EXPECT_EQ(QImageReader(path).size(), written);
     }
 }
@@ -219,11 +219,11 @@ TEST(PictureFormatsTest, pngIsLosslessAndScaledImagesRecordTheirResolution)
 {
     plotvane::test::TempDir dir;
     const QString path = dir.file(u"picture.png"_s);
-    ImageOptions options;
-    options.format = ImageFormat::Png;
-    options.scale = 2;
+    ImageSettings settings;
+    settings.scale = 2;
     QString error;
-    ASSERT_TRUE(writePicture(QSize(120, 80), paintSample, options, path, nullptr, &error)) << error.toStdString();
+    ASSERT_TRUE(writePicture(QSize(120, 80), paintSample, ImageFormat::Png, settings, {}, path, nullptr, &error))
+        << error.toStdString();
     const QImage read(path);
     const QImage painted = paintImage(QSize(120, 80), 2, paintSample);
     EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), painted);

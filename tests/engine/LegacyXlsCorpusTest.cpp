@@ -13,6 +13,7 @@
 
 #include "engine/reader/xls/XlsWorkbook.h"
 
+#include "support/Corpus.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
@@ -34,7 +35,7 @@ namespace {
 
 QString legacyDir()
 {
-    return QStringLiteral(PLOTVANE_SOURCE_DIR "/../shared/corpus/legacy");
+    return plotvane::test::corpusFolder() + u"/legacy"_s;
 }
 
 // This program's name ("<worksheet>-<chart>" or "<chart sheet>-0") for LibreOffice's sheet
@@ -84,7 +85,7 @@ TEST(LegacyXlsCorpus, workbooksGiveTheImagesLibreOfficeFinds)
 {
     QFile file(legacyDir() + u"/expected-libreoffice.json"_s);
     if (!file.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "the shared corpus is not here (" << legacyDir().toStdString() << ")";
+        GTEST_SKIP() << plotvane::test::corpusAbsence();
     const QJsonObject all = QJsonDocument::fromJson(file.readAll()).object();
     int expected = 0, matched = 0;
     QStringList misses;
@@ -132,7 +133,7 @@ TEST(LegacyXlsCorpus, workbooksGiveTheImagesLibreOfficeFinds)
 TEST(LegacyXlsCorpus, workbooksWithoutChartsOpenOrSayWhy)
 {
     if (!QFileInfo::exists(legacyDir()))
-        GTEST_SKIP() << "the shared corpus is not here (" << legacyDir().toStdString() << ")";
+        GTEST_SKIP() << plotvane::test::corpusAbsence();
     QString error;
     auto blank = Workbook::open(legacyDir() + u"/sheetjs/BlankSheetTypes.xls"_s, &error);
     ASSERT_TRUE(blank) << error.toStdString();
@@ -149,7 +150,7 @@ TEST(LegacyXlsCorpus, workbooksWithoutChartsOpenOrSayWhy)
 TEST(LegacyXlsCorpus, mutatedWorkbooksFailCleanly)
 {
     if (!QFileInfo::exists(legacyDir()))
-        GTEST_SKIP() << "the shared corpus is not here (" << legacyDir().toStdString() << ")";
+        GTEST_SKIP() << plotvane::test::corpusAbsence();
     plotvane::test::TempDir dir;
     quint32 seed = 2024;
     for (const char* name :

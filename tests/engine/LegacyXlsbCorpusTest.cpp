@@ -2,6 +2,7 @@
 // LibreOffice finds in it, under the same names, at sizes within 12 px of LibreOffice's.
 #include "engine/Workbook.h"
 
+#include "support/Corpus.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
@@ -26,7 +27,14 @@ namespace {
 
 QString legacyDir()
 {
-    return QStringLiteral(PLOTVANE_SOURCE_DIR "/../shared/corpus/legacy");
+    return plotvane::test::corpusFolder() + u"/legacy"_s;
+}
+
+// The .xlsb workbooks of expected-libreoffice.json, one a line, for counting the cases without
+// the corpus.
+QString caseList()
+{
+    return QStringLiteral("engine/legacy-xlsb-cases.txt");
 }
 
 // Sizes may differ from LibreOffice's by this much.
@@ -71,10 +79,17 @@ void PrintTo(const LegacyCase& c, std::ostream* os)
     *os << c.file.toStdString();
 }
 
+// The cases from expected-libreoffice.json; without the corpus, the same cases from the case
+// list, with no images expected, to be skipped.
 std::vector<LegacyCase> binaryWorkbookCases()
 {
-    QFile file(legacyDir() + u"/expected-libreoffice.json"_s);
     std::vector<LegacyCase> cases;
+    if (!plotvane::test::corpusPresent()) {
+        for (const QString& file : plotvane::test::readCaseList(caseList()))
+            cases.push_back({file, {}});
+        return cases;
+    }
+    QFile file(legacyDir() + u"/expected-libreoffice.json"_s);
     if (!file.open(QIODevice::ReadOnly))
         return cases;
     const QJsonObject all = QJsonDocument::fromJson(file.readAll()).object();
@@ -134,6 +149,8 @@ class LegacyXlsbCorpusTest : public testing::TestWithParam<LegacyCase>
 
 TEST_P(LegacyXlsbCorpusTest, givesTheImagesLibreOfficeFinds)
 {
+    if (!plotvane::test::corpusPresent())
+        GTEST_SKIP() << plotvane::test::corpusAbsence();
     const LegacyCase& c = GetParam();
     const QString path = legacyDir() + u'/' + c.file;
     const QByteArray before = sha256(path);
@@ -174,10 +191,20 @@ TEST_P(LegacyXlsbCorpusTest, givesTheImagesLibreOfficeFinds)
 INSTANTIATE_TEST_SUITE_P(Legacy, LegacyXlsbCorpusTest, testing::ValuesIn(binaryWorkbookCases()), caseName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LegacyXlsbCorpusTest);
 
+TEST(LegacyXlsbCaseList, namesEveryBinaryWorkbookOfLibreOfficesList)
+{
+    if (!plotvane::test::corpusPresent())
+        GTEST_SKIP() << plotvane::test::corpusAbsence();
+    QStringList files;
+    for (const LegacyCase& c : binaryWorkbookCases())
+        files.append(c.file);
+    plotvane::test::expectCaseList(caseList(), files);
+}
+
 TEST(LegacyXlsbCorpusTest, everyBinaryWorkbookExportsEveryChart)
 {
-    if (!QFileInfo::exists(legacyDir()))
-        GTEST_SKIP() << "the shared corpus is not at " << legacyDir().toStdString();
+    if (!plotvane::test::corpusPresent())
+        GTEST_SKIP() << plotvane::test::corpusAbsence();
     ASSERT_FALSE(binaryWorkbookCases().empty()) << "no .xlsb entries in expected-libreoffice.json";
     // Also those LibreOffice's list leaves out (their names clash with .xls workbooks').
     int workbooks = 0;

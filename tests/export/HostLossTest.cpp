@@ -38,14 +38,14 @@ public:
     int chartObjectCount(int worksheet) override { return m_workbook->chartObjectCount(worksheet); }
     platform::ExportedChart exportChartObject(int worksheet, int chartObject, const QString& fileName,
                                               const QString& filterName,
-                                              const platform::ExportSettings& settings) override
+                                              const platform::ImageSettings& settings) override
     {
         beforeExport();
         return m_workbook->exportChartObject(worksheet, chartObject, fileName, filterName, settings);
     }
     int chartSheetCount() override { return m_workbook->chartSheetCount(); }
     platform::ExportedChart exportChartSheet(int chartSheet, const QString& fileName, const QString& filterName,
-                                             const platform::ExportSettings& settings) override
+                                             const platform::ImageSettings& settings) override
     {
         beforeExport();
         return m_workbook->exportChartSheet(chartSheet, fileName, filterName, settings);
@@ -127,7 +127,7 @@ TEST(HostLoss, EndsTheWorkbookWithOneReportAndTheNextWorkbookGetsANewHost)
     const ExportContext context{runtime, &hosts, [&] { return out; }};
     const ExportResult lost = DoItByFile(context, book);
 
-    EXPECT_EQ(lost.images, QStringList{out + u"Book 1-1.jpg"_s});
+    EXPECT_EQ(lost.imagePaths(), QStringList{out + u"Book 1-1.jpg"_s});
     ASSERT_EQ(runtime.messages.size(), 1);
     ASSERT_EQ(lost.failures.size(), 1);
     EXPECT_EQ(lost.failures[0].line, 110);
@@ -138,7 +138,7 @@ TEST(HostLoss, EndsTheWorkbookWithOneReportAndTheNextWorkbookGetsANewHost)
     EXPECT_FALSE(QFileInfo::exists(out + u"Book 1-3.jpg"_s));
 
     const ExportResult after = DoItByFile(context, next);
-    EXPECT_EQ(after.images, QStringList{out + u"Next 1-1.jpg"_s});
+    EXPECT_EQ(after.imagePaths(), QStringList{out + u"Next 1-1.jpg"_s});
     EXPECT_EQ(runtime.messages.size(), 1);
 }
 

@@ -9,6 +9,7 @@
 #include "HostProcesses.h"
 #include "TestWorkbooks.h"
 #include "platform/Error.h"
+#include "support/Corpus.h"
 #include "support/FailureOf.h"
 #include "support/FakePlatform.h"
 #include "support/QtPrinters.h"
@@ -128,7 +129,7 @@ TEST_F(WarmHosts, OneProcessServesTheWholeBatch)
 
     EXPECT_TRUE(runtime.messageTexts().isEmpty()) << runtime.messageTexts().join(u'\n').toStdString();
     for (const auto& [result, name] : {std::pair{results[0], u"A"_s}, {results[1], u"B"_s}, {results[2], u"C"_s}})
-        EXPECT_EQ(result.images, QStringList{out + name + u" 1-1.jpg"_s});
+        EXPECT_EQ(result.imagePaths(), QStringList{out + name + u" 1-1.jpg"_s});
     ASSERT_EQ(hosts.pids.size(), 3);
     EXPECT_EQ(QSet<qint64>(hosts.pids.begin(), hosts.pids.end()).size(), 1);
     // Between workbooks the host waits, idle, for the next.
@@ -154,9 +155,9 @@ TEST_P(HostLostInABatch, LosesOnlyThatWorkbookAndAFreshHostTakesTheNext)
     hosts.beforeVictimOpen = GetParam().inflict;
     const QList<ExportResult> results = exportAll(hosts, workbooks({u"A.xlsx"_s, u"B.xlsx"_s, u"C.xlsx"_s}));
 
-    EXPECT_EQ(results[0].images, QStringList{out + u"A 1-1.jpg"_s});
+    EXPECT_EQ(results[0].imagePaths(), QStringList{out + u"A 1-1.jpg"_s});
     EXPECT_TRUE(results[1].images.isEmpty());
-    EXPECT_EQ(results[2].images, QStringList{out + u"C 1-1.jpg"_s});
+    EXPECT_EQ(results[2].imagePaths(), QStringList{out + u"C 1-1.jpg"_s});
     ASSERT_EQ(runtime.messages.size(), 1);
     const QString report = runtime.messages[0].text;
     EXPECT_TRUE(report.contains(u"B.xlsx"_s)) << report.toStdString();
@@ -196,7 +197,7 @@ TEST_F(WarmHosts, HostKilledWhileIdleIsReplacedWithoutLosingAWorkbook)
 
     const QList<ExportResult> results = exportAll(hosts, {paths[1]});
     EXPECT_TRUE(runtime.messageTexts().isEmpty()) << runtime.messageTexts().join(u'\n').toStdString();
-    EXPECT_EQ(results[0].images, QStringList{out + u"B 1-1.jpg"_s});
+    EXPECT_EQ(results[0].imagePaths(), QStringList{out + u"B 1-1.jpg"_s});
     EXPECT_NE(hosts.pids[1], idle);
 }
 
@@ -208,7 +209,7 @@ TEST_F(WarmHosts, HostIsReplacedAfterItsShareOfWorkbooks)
         workbooks({u"A.xlsx"_s, u"B.xlsx"_s, u"C.xlsx"_s, u"D.xlsx"_s}) + QStringList{folder.write(u"E.xlsx"_s, "no")};
     const QList<ExportResult> results = exportAll(hosts, paths);
 
-    EXPECT_EQ(results[3].images, QStringList{out + u"D 1-1.jpg"_s});
+    EXPECT_EQ(results[3].imagePaths(), QStringList{out + u"D 1-1.jpg"_s});
     EXPECT_EQ(runtime.messages.size(), 1);
     ASSERT_EQ(hosts.pids.size(), 5);
     EXPECT_EQ(hosts.pids[0], hosts.pids[1]);
@@ -275,14 +276,15 @@ QMap<QString, QByteArray> imagesUnder(const QString& folder)
 // serves: its images are the same, byte for byte, as from a host of its own.
 TEST_F(WarmHosts, WarmHostDrawsEachWorkbookAsAFreshHostWould)
 {
-    const QString corpus = QStringLiteral(PLOTVANE_SOURCE_DIR "/../shared/corpus");
+    if (!test::corpusPresent())
+        GTEST_SKIP() << test::corpusAbsence();
+    const QString corpus = test::corpusFolder();
     const QStringList picks{u"openxml-sdk"_s, u"phpspreadsheet"_s, u"legacy"_s};
     QStringList sources;
     for (const QString& pick : picks)
         for (const QFileInfo& file : QDir(corpus + u'/' + pick).entryInfoList(QDir::Files, QDir::Name))
             sources.append(file.filePath());
-    if (sources.isEmpty())
-        GTEST_SKIP() << "the shared corpus is absent: " << corpus.toStdString();
+    ASSERT_FALSE(sources.isEmpty()) << "no workbooks in " << corpus.toStdString();
 
     // Each run on copies of its own: chart sheets are written beside their workbook.
     const auto exportCopies = [&](platform::SpreadsheetHostFactory& hosts, const QString& name) {

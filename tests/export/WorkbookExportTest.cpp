@@ -232,7 +232,7 @@ TEST_F(WorkbookExport, LossThatNamesTheWorkbookIsReportedAsItStands)
 
     ASSERT_EQ(platform.runtime.messages.size(), 1);
     EXPECT_EQ(platform.runtime.messages[0].text, errorReportText(host().lossText, chartexport::DoItByFileTag, 110));
-    EXPECT_EQ(result.images, strings({"/out/Book 1-1.jpg"}));
+    EXPECT_EQ(result.imagePaths(), strings({"/out/Book 1-1.jpg"}));
 }
 
 TEST_F(WorkbookExport, WithoutAHostFactoryOneReport)
@@ -250,7 +250,7 @@ TEST_F(WorkbookExport, NextWorkbookGetsANewHostAfterALoss)
     host().lostAt.clear();
     exportWorkbook(QStringLiteral("/r/Next.xlsx"));
 
-    EXPECT_EQ(result.images, strings({"/out/Next 1-1.jpg"}));
+    EXPECT_EQ(result.imagePaths(), strings({"/out/Next 1-1.jpg"}));
     EXPECT_EQ(platform.runtime.messages.size(), 1);
 }
 
@@ -309,9 +309,9 @@ TEST_F(WorkbookExport, ResultListsTheImagesWritten)
     host().workbooks.insert(Book, {{0, 2}, 1});
     exportWorkbook();
 
-    EXPECT_EQ(result.images, (strings({"/out/Book 2-1.jpg", "/out/Book 2-2.jpg", "/r/Book 1-0.jpg"})));
-    EXPECT_TRUE(result.warnings.isEmpty());
-    EXPECT_TRUE(result.notes.isEmpty());
+    EXPECT_EQ(result.imagePaths(), (strings({"/out/Book 2-1.jpg", "/out/Book 2-2.jpg", "/r/Book 1-0.jpg"})));
+    EXPECT_TRUE(result.warnings().isEmpty());
+    EXPECT_TRUE(result.notes().isEmpty());
     EXPECT_TRUE(result.failures.isEmpty());
     EXPECT_FALSE(result.reportedErrors());
 }
@@ -323,11 +323,13 @@ TEST_F(WorkbookExport, ResultListsWarningsAndNotesWithTheirChart)
     host().notes.insert(QStringLiteral("exportChartSheet(1)"), {QStringLiteral("The 3-D chart is shown flat.")});
     exportWorkbook();
 
-    EXPECT_EQ(result.images, (strings({"/out/Book 1-1.jpg", "/out/Book 1-2.jpg", "/r/Book 1-0.jpg"})));
-    EXPECT_EQ(result.warnings, (platform::ChartIssues{{ChartIssue::Severity::Warning, ChartId::onWorksheet(1, 2),
-                                                       QStringLiteral("The legend is not drawn.")}}));
-    EXPECT_EQ(result.notes, (platform::ChartIssues{{ChartIssue::Severity::Info, ChartId::ofChartSheet(1),
-                                                    QStringLiteral("The 3-D chart is shown flat.")}}));
+    EXPECT_EQ(result.imagePaths(), (strings({"/out/Book 1-1.jpg", "/out/Book 1-2.jpg", "/r/Book 1-0.jpg"})));
+    EXPECT_EQ(result.warnings(),
+              (platform::ChartIssues{{ChartIssue::Severity::Warning, QStringLiteral("The legend is not drawn."),
+                                      ChartId::onWorksheet(1, 2)}}));
+    EXPECT_EQ(result.notes(),
+              (platform::ChartIssues{{ChartIssue::Severity::Info, QStringLiteral("The 3-D chart is shown flat."),
+                                      ChartId::ofChartSheet(1)}}));
     EXPECT_TRUE(result.failures.isEmpty());
     EXPECT_TRUE(result.reportedErrors());
     // The warning is reported; the note is not.
@@ -340,8 +342,8 @@ TEST_F(WorkbookExport, NotesAloneAreNeitherReportedNorErrors)
     host().notes.insert(QStringLiteral("exportChartObject(1,1)"), {QStringLiteral("The 3-D chart is shown flat.")});
     exportWorkbook();
 
-    EXPECT_EQ(result.images, strings({"/out/Book 1-1.jpg"}));
-    EXPECT_EQ(result.notes.size(), 1);
+    EXPECT_EQ(result.imagePaths(), strings({"/out/Book 1-1.jpg"}));
+    EXPECT_EQ(result.notes().size(), 1);
     EXPECT_FALSE(result.reportedErrors());
     EXPECT_TRUE(platform.runtime.messages.isEmpty());
 }
@@ -355,7 +357,7 @@ TEST_F(WorkbookExport, ResultListsEachFailureWithItsChartInReportOrder)
     host().failures.insert(QStringLiteral("quit"), QStringLiteral("Host gone."));
     exportWorkbook();
 
-    EXPECT_EQ(result.images, (strings({"/out/Book 1-1.jpg", "/r/Book 1-0.jpg"})));
+    EXPECT_EQ(result.imagePaths(), (strings({"/out/Book 1-1.jpg", "/r/Book 1-0.jpg"})));
     EXPECT_EQ(result.failures,
               (QList<ExportFailure>{{QStringLiteral("Disk full."), ChartId::onWorksheet(1, 2), 110},
                                     {QStringLiteral("Drawing unreadable."), ChartId::onWorksheet(2), 106},

@@ -30,10 +30,10 @@ platform::ChartIssues roundTrip(const platform::ChartIssues& issues)
 TEST(HostProtocol, IssuesKeepTheirSeverityAndChart)
 {
     const platform::ChartIssues issues{
-        {ChartIssue::Severity::Warning, ChartId::onWorksheet(2, 3), u"The trendline of series 1 is not drawn."_s},
-        {ChartIssue::Severity::Info, ChartId::onWorksheet(2, 3), u"The 3-D chart is shown flat."_s},
-        {ChartIssue::Severity::Warning, ChartId::ofChartSheet(1), u"A line\nbreak and \"quotes\" – €"_s},
-        {ChartIssue::Severity::Info, ChartId(), QString()},
+        {ChartIssue::Severity::Warning, u"The trendline of series 1 is not drawn."_s, ChartId::onWorksheet(2, 3)},
+        {ChartIssue::Severity::Info, u"The 3-D chart is shown flat."_s, ChartId::onWorksheet(2, 3)},
+        {ChartIssue::Severity::Warning, u"A line\nbreak and \"quotes\" – €"_s, ChartId::ofChartSheet(1)},
+        {ChartIssue::Severity::Info, QString(), ChartId()},
     };
     EXPECT_EQ(roundTrip(issues), issues);
     EXPECT_EQ(roundTrip({}), platform::ChartIssues());
@@ -42,8 +42,8 @@ TEST(HostProtocol, IssuesKeepTheirSeverityAndChart)
 TEST(HostProtocol, IssuesAreWrittenWithTheNumbersThatNameTheirChart)
 {
     const QJsonArray encoded =
-        host::protocol::encodeIssues({{ChartIssue::Severity::Warning, ChartId::onWorksheet(2, 1), u"a"_s},
-                                      {ChartIssue::Severity::Info, ChartId::ofChartSheet(4), u"b"_s}});
+        host::protocol::encodeIssues({{ChartIssue::Severity::Warning, u"a"_s, ChartId::onWorksheet(2, 1)},
+                                      {ChartIssue::Severity::Info, u"b"_s, ChartId::ofChartSheet(4)}});
     EXPECT_EQ(QJsonDocument(encoded).toJson(QJsonDocument::Compact),
               QByteArray(R"([{"chartObject":1,"severity":"warning","text":"a","worksheet":2},)"
                          R"({"chartSheet":4,"severity":"info","text":"b"}])"));
@@ -90,7 +90,7 @@ TEST(HostProtocol, ThousandsOfIssuesAreSummarisedWithinALine)
     // A reply of 3000 issues of 10,000 characters each would be 30 MB; it arrives summarised.
     platform::ChartIssues issues;
     for (int i = 0; i < 3000; ++i)
-        issues.append({ChartIssue::Severity::Warning, ChartId::onWorksheet(1, 1), QString(10000, u'x')});
+        issues.append({ChartIssue::Severity::Warning, QString(10000, u'x'), ChartId::onWorksheet(1, 1)});
     const QJsonArray sent = host::protocol::encodeIssues(issues);
     platform::ChartIssues received;
     QString error;
@@ -104,7 +104,7 @@ TEST(HostProtocol, ThousandsOfIssuesAreSummarisedWithinALine)
 
 TEST(HostProtocol, ReplyWithoutIssuesHasNone)
 {
-    platform::ChartIssues issues{{ChartIssue::Severity::Info, ChartId(), u"old"_s}};
+    platform::ChartIssues issues{{ChartIssue::Severity::Info, u"old"_s, ChartId()}};
     QString error;
     EXPECT_TRUE(host::protocol::decodeIssues(QJsonValue(QJsonValue::Undefined), &issues, &error));
     EXPECT_TRUE(issues.isEmpty());

@@ -78,7 +78,7 @@ TEST_F(HostServerTest, AnswersEachCallUnderItsId)
         EXPECT_FALSE(lastFinished);
     }
     EXPECT_EQ(hosts.exports, (QStringList{u"/o/a\nb.jpg|JPEG"_s, u"/r/Book 1-0.png|PNG"_s}));
-    EXPECT_EQ(hosts.exportSettings, (QList<platform::ExportSettings>{{}, {2.5, 75}}));
+    EXPECT_EQ(hosts.exportSettings, (QList<platform::ImageSettings>{{}, {2.5, 75}}));
 
     EXPECT_EQ(send(R"({"id":9,"call":"quit"})"), QByteArray(R"({"id":9,"ok":true})"));
     EXPECT_TRUE(lastFinished);

@@ -34,12 +34,17 @@ check_layout() {
                 share/applications/org.plotvane.Plotvane.desktop \
                 share/metainfo/org.plotvane.Plotvane.metainfo.xml \
                 share/icons/hicolor/48x48/apps/org.plotvane.Plotvane.png \
-                share/icons/hicolor/256x256/apps/org.plotvane.Plotvane.png; do
+                share/icons/hicolor/256x256/apps/org.plotvane.Plotvane.png \
+                share/doc/plotvane/copyright; do
         [ -e "$prefix/$file" ] || fail "$file is not installed"
     done
     ls "$prefix/share/man/man1/plotvane.1"* "$prefix/share/man/man1/plotvane-export.1"* >/dev/null \
         || fail "the manual pages are not installed"
     [ ! -e "$prefix/bin/plotvane-host" ] || fail "the chart host is on the user's PATH"
+    grep -qx 'License: Apache-2.0' "$prefix/share/doc/plotvane/copyright" \
+        || fail "the copyright file does not name the licence"
+    grep -q '<project_license>Apache-2.0</project_license>' \
+        "$prefix/share/metainfo/org.plotvane.Plotvane.metainfo.xml" || fail "the metadata do not name the licence"
     [ "$(png_size "$prefix/share/icons/hicolor/48x48/apps/org.plotvane.Plotvane.png")" = "48 48" ] \
         || fail "the 48x48 icon has another size"
 

@@ -228,7 +228,7 @@ public:
     }
     platform::ExportedChart exportChartObject(int worksheet, int chartObject, const QString& fileName,
                                               const QString& filterName,
-                                              const platform::ExportSettings& settings) override
+                                              const platform::ImageSettings& settings) override
     {
         return exportChart(QStringLiteral("exportChartObject(%1,%2)").arg(worksheet).arg(chartObject),
                            platform::ChartId::onWorksheet(worksheet, chartObject), fileName, filterName, settings,
@@ -240,7 +240,7 @@ public:
         return m_model.chartSheets;
     }
     platform::ExportedChart exportChartSheet(int chartSheet, const QString& fileName, const QString& filterName,
-                                             const platform::ExportSettings& settings) override
+                                             const platform::ImageSettings& settings) override
     {
         return exportChart(QStringLiteral("exportChartSheet(%1)").arg(chartSheet),
                            platform::ChartId::ofChartSheet(chartSheet), fileName, filterName, settings,
@@ -249,7 +249,7 @@ public:
 
 private:
     platform::ExportedChart exportChart(const QString& key, const platform::ChartId& chart, const QString& fileName,
-                                        const QString& filterName, const platform::ExportSettings& settings,
+                                        const QString& filterName, const platform::ImageSettings& settings,
                                         const QString& sheetName)
     {
         m_host.record(key);
@@ -257,9 +257,9 @@ private:
         m_host.exportSettings.append(settings);
         platform::ExportedChart exported{{}, m_host.imageSize * settings.scale, sheetName};
         for (const QString& text : m_host.issues.value(key))
-            exported.issues.append({platform::ChartIssue::Severity::Warning, chart, text});
+            exported.issues.append({platform::ChartIssue::Severity::Warning, text, chart});
         for (const QString& text : m_host.notes.value(key))
-            exported.issues.append({platform::ChartIssue::Severity::Info, chart, text});
+            exported.issues.append({platform::ChartIssue::Severity::Info, text, chart});
         return exported;
     }
 

@@ -241,7 +241,7 @@ public:
     /// The file names and filters of the exports, in order ("<file>|JPEG").
     QStringList exports;
     /// The settings of the exports, in order.
-    QList<platform::ExportSettings> exportSettings;
+    QList<platform::ImageSettings> exportSettings;
     /// The size of every chart's image at scale 1; worksheet i is named "Sheet<i>", chart sheet k "Chart<k>".
     QSize imageSize{480, 288};
     /// Call key -> the description it fails with.

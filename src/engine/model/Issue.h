@@ -1,21 +1,13 @@
 #pragma once
 
-#include <QList>
-#include <QString>
+#include "platform/ChartIssue.h"
 
 namespace plotvane::engine::model {
 
-/// A problem that did not stop the work: a chart feature drawn approximately or not at all, a
-/// size that had to be clamped, a cache that was missing. The text is a full sentence meant for
-/// the user; it names the chart it is about.
-struct Issue
-{
-    enum class Severity { Info, Warning };
-
-    Severity severity = Severity::Warning;
-    QString text;
-};
-
-using Issues = QList<Issue>;
+/// A problem that did not stop the work, under the engine's own name: one type and one severity
+/// for the engine, the chart host and the export. The engine's texts name the chart they are
+/// about; an export sets the issue's chart as well.
+using Issue = platform::ChartIssue;
+using Issues = platform::ChartIssues;
 
 } // namespace plotvane::engine::model

@@ -1,6 +1,7 @@
 #include "engine/output/ImageWriter.h"
 
 #include "engine/output/AtomicFile.h"
+#include "engine/output/JpegWriter.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -131,27 +132,27 @@ QImage paintImage(const QSize& size, double scale, const PaintPicture& paint)
     return image;
 }
 
-bool writePicture(const QSize& size, const PaintPicture& paint, const ImageOptions& options, const QString& path,
-                  QSize* written, QString* error)
+bool writePicture(const QSize& size, const PaintPicture& paint, ImageFormat format, const ImageSettings& settings,
+                  const QString& title, const QString& path, QSize* written, QString* error)
 {
-    const QSize target = scaledSize(size, options.scale);
+    const QSize target = scaledSize(size, settings.scale);
     QByteArray bytes;
-    switch (options.format) {
+    switch (format) {
     case ImageFormat::Jpeg: {
-        const QImage image = paintImage(size, options.scale, paint);
-        if (!encodeJpeg(image, options.jpegQuality, &bytes, error, int(std::lround(BaseDpi * options.scale))))
+        const QImage image = paintImage(size, settings.scale, paint);
+        if (!encodeJpeg(image, settings.jpegQuality, &bytes, error, int(std::lround(BaseDpi * settings.scale))))
             return false;
         break;
     }
     case ImageFormat::Png:
-        if (!encodePng(paintImage(size, options.scale, paint), &bytes, error))
+        if (!encodePng(paintImage(size, settings.scale, paint), &bytes, error))
             return false;
         break;
     case ImageFormat::Svg:
-        bytes = svgDrawing(size, target, paint, options.title);
+        bytes = svgDrawing(size, target, paint, title);
         break;
     case ImageFormat::Pdf:
-        bytes = pdfDocument(size, target, paint, options.title);
+        bytes = pdfDocument(size, target, paint, title);
         break;
     }
     if (!writeFileAtomically(path, bytes, error))

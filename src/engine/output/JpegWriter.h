@@ -6,9 +6,6 @@
 
 namespace plotvane::engine::output {
 
-/// JPEG quality of exported charts.
-constexpr int DefaultJpegQuality = 90;
-
 /// Encodes \a image as a baseline JPEG (libjpeg-turbo) with \a quality 1..100, after flattening
 /// any transparency onto white, recording a resolution of \a dpi. Returns false and sets \a error
 /// to the encoder's own message on failure.

@@ -61,7 +61,7 @@ public:
 
 private:
     struct Private;
-    explicit ZipPackage(std::unique_ptr<Private> d);
+    explicit ZipPackage(std::unique_ptr<Private> p);
     std::unique_ptr<Private> d;
     Limits m_limits;
 };
