@@ -168,7 +168,7 @@ TEST(StrokeByColumnsTest, leavesToTheStrokeWhatItCannotStandInFor)
     EXPECT_FALSE(strokeByColumns(&painter, lineOf(150, randomValue))) << "fewer points than columns";
     EXPECT_FALSE(strokeByColumns(&painter, {{10, 10}, {10, 50}, {10, 90}, {10, 30}})) << "a few in one column";
     QList<QPointF> backAndForth = RandomLine;
-    std::swap(backAndForth[10], backAndForth[5000]);
+    std::swap(backAndForth[10], backAndForth[500]);
     EXPECT_FALSE(strokeByColumns(&painter, backAndForth)) << "x going back";
     QList<QPointF> notANumber = RandomLine;
     notANumber[10].setY(std::nan(""));
