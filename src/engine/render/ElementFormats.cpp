@@ -8,7 +8,8 @@ using namespace plotvane::engine::model;
 
 QString withoutGeneral(const QString& code)
 {
-    return code == u"General"_s ? QString() : code;
+    // Spelled in any case, as the number formatter reads it.
+    return code.compare(u"General"_s, Qt::CaseInsensitive) == 0 ? QString() : code;
 }
 
 QString linkedFormat(const QString& code, bool sourceLinked, const QString& source)

@@ -331,7 +331,7 @@ void lowerHistogram(Chart* chart, const Theme& theme, Issues* issues, const QStr
         // Edges in the values' format; in General to at most two decimals, as an automatic
         // width is seldom a round number.
         const double rounded = std::round(v * 100) / 100;
-        return format.isEmpty() || format == u"General" ? formatGeneral(rounded) : formatNumber(v, format);
+        return withoutGeneral(format).isEmpty() ? formatGeneral(rounded) : formatNumber(v, format);
     };
     bool capped = false;
     const QList<Bin> bins = histogramBins(finiteValues(source), chart->extended->binning, number, &capped);

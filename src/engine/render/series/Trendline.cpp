@@ -1,5 +1,6 @@
 #include "engine/render/series/Trendline.h"
 
+#include "engine/render/ElementFormats.h"
 #include "engine/render/NumberFormat.h"
 
 #include <cmath>
@@ -181,7 +182,7 @@ std::optional<Polynomial> fitPolynomial(const std::vector<double>& xs, const std
 // A number of a label: the label's own format, else trendlineNumber().
 QString labelNumber(double value, const QString& formatCode)
 {
-    if (formatCode.isEmpty() || formatCode.compare(u"General"_s, Qt::CaseInsensitive) == 0)
+    if (withoutGeneral(formatCode).isEmpty())
         return trendlineNumber(value);
     return formatNumber(value, formatCode);
 }
