@@ -149,6 +149,25 @@ QByteArray fromAMillionRows(QByteArray series)
     return series.replace("$B$2:$B$4", "$B$1:$B$1000000");
 }
 
+// A workbook whose worksheet is rows of numbers, past a megabyte so that it is inflated ahead
+// of its reading, with its deflated data overwritten in the middle.
+QByteArray damagedLargeWorksheet()
+{
+    QByteArray rows;
+    for (int r = 1; rows.size() < (2 << 20); ++r)
+        rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>"
+                + QByteArray::number((r * 7919) % 100003) + "</v></c></row>";
+    QByteArray zip = withPart(u"xl/worksheets/sheet1.xml"_s, Sheet + "<sheetData>" + rows + "</sheetData>" + Drawing);
+    const QByteArray name = "xl/worksheets/sheet1.xml";
+    // The name first shows in the part's local header, 30 bytes in; its data follows the name
+    // and the extra field and runs to the next header.
+    const qsizetype header = zip.indexOf(name) - 30;
+    const qsizetype start = header + 30 + name.size() + (uchar(zip[header + 28]) | uchar(zip[header + 29]) << 8);
+    qsizetype end = zip.indexOf("PK\x03\x04", start);
+    end = end < 0 ? zip.indexOf("PK\x01\x02", start) : end;
+    return zip.replace((start + end) / 2, 64, QByteArray(64, '\xFF'));
+}
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, BadInputTest, testing::Values(
     BadCase{"empty", [] { return QByteArray(); }, Stage::Open, "is empty"},
@@ -189,6 +208,8 @@ INSTANTIATE_TEST_SUITE_P(Files, BadInputTest, testing::Values(
     BadCase{"worksheet larger than its limit", [] { return withPart(u"xl/worksheets/sheet1.xml"_s,
                 Sheet + "<sheetData>" + QByteArray("<row r=\"1\"/>").repeated(40000) + "</sheetData>" + Drawing); },
             Stage::Count, "part xl/worksheets/sheet1.xml is larger than 256 KB when inflated", smallLimits()},
+    BadCase{"worksheet damaged while inflated ahead of its reading", damagedLargeWorksheet,
+            Stage::Count, "part xl/worksheets/sheet1.xml is corrupt: "},
     BadCase{"series that claim more points than a chart holds", [] {
                 return withPart(u"xl/charts/chart1.xml"_s, manySeries(60, [](QByteArray s) {
                     return s.replace("<c:ptCount val=\"3\"/>", "<c:ptCount val=\"100000\"/>"); })); },

@@ -1,9 +1,14 @@
 #include "engine/package/ZipPackage.h"
 
+#include "engine/package/ReadAhead.h"
+
 #include <QFile>
 #include <QHash>
 
 #include <zip.h>
+
+#include <algorithm>
+#include <cstdint>
 
 using namespace Qt::StringLiterals;
 
@@ -61,11 +66,49 @@ bool checkSignature(const QString& path, QString* error)
     return true;
 }
 
+// The size the archive's directory gives the part inflated: a hint, as a damaged or hostile
+// archive may say anything, so the limits count what is inflated.
+std::int64_t statedSize(zip_t* archive, zip_uint64_t index)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        return 0;
+    return std::int64_t(std::min<zip_uint64_t>(stat.size, zip_uint64_t(INT64_MAX)));
+}
+
 QString sizeText(std::int64_t bytes)
 {
     if (bytes >= (1ll << 30) && bytes % (1ll << 30) == 0)
         return u"%1 GB"_s.arg(bytes >> 30);
     return bytes >= (1 << 20) ? u"%1 MB"_s.arg(bytes >> 20) : u"%1 KB"_s.arg(bytes >> 10);
+}
+
+// Hands a part's chunks to \a sink as \a next brings each (false when there is none), counting
+// them against the part's and the package's limits. Returns false and sets \a error when a limit
+// is passed; stops early, without an error, when the sink says so.
+template <typename Next>
+bool deliver(const Next& next, const QString& partName, const ZipLimits& limits, std::int64_t* totalRead,
+             const std::function<bool(const char*, std::size_t)>& sink, QString* error)
+{
+    std::int64_t partRead = 0;
+    const char* data = nullptr;
+    std::size_t size = 0;
+    while (next(&data, &size)) {
+        partRead += std::int64_t(size);
+        *totalRead += std::int64_t(size);
+        if (partRead > limits.streamed) {
+            *error = u"part %1 is larger than %2 when inflated"_s.arg(partName, sizeText(limits.streamed));
+            return false;
+        }
+        if (*totalRead > limits.total) {
+            *error = u"the workbook's parts inflate to more than %1 in all"_s.arg(sizeText(limits.total));
+            return false;
+        }
+        if (!sink(data, size))
+            break;
+    }
+    return true;
 }
 
 } // namespace
@@ -169,35 +212,37 @@ bool ZipPackage::stream(const QString& partName, const std::function<bool(const 
         *error = u"part %1 cannot be read: %2"_s.arg(partName, QString::fromUtf8(zip_strerror(d->archive)));
         return false;
     }
-    QByteArray buffer(qsizetype(chunkSize), Qt::Uninitialized);
-    std::int64_t partRead = 0;
-    bool ok = true;
-    for (;;) {
-        const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
-        if (n < 0) {
-            *error = u"part %1 is corrupt: %2"_s.arg(partName, QString::fromUtf8(zip_file_strerror(file)));
-            ok = false;
-            break;
-        }
-        if (n == 0)
-            break;
-        partRead += n;
-        d->totalRead += n;
-        if (partRead > m_limits.streamed) {
-            *error = u"part %1 is larger than %2 when inflated"_s.arg(partName, sizeText(m_limits.streamed));
-            ok = false;
-            break;
-        }
-        if (d->totalRead > m_limits.total) {
-            *error = u"the workbook's parts inflate to more than %1 in all"_s.arg(sizeText(m_limits.total));
-            ok = false;
-            break;
-        }
-        if (!sink(buffer.constData(), std::size_t(n)))
-            break;
+    // Reads the next bytes of the part; on whichever thread inflates it.
+    auto read = [&partName, file](char* buffer, std::size_t size, QString* problem) {
+        const zip_int64_t n = zip_fread(file, buffer, size);
+        if (n < 0)
+            *problem = u"part %1 is corrupt: %2"_s.arg(partName, QString::fromUtf8(zip_file_strerror(file)));
+        return std::int64_t(n);
+    };
+    bool ok = false;
+    if (statedSize(d->archive, *it) >= m_limits.readAhead) {
+        // Inflated on a second thread while the sink reads; that thread is stopped and joined
+        // before the part is closed. A failure is reported once the chunks before it are read,
+        // and not at all when the sink stopped before them.
+        ReadAhead ahead(read, chunkSize);
+        bool ended = false;
+        ok = deliver([&](const char** data, std::size_t* size) { return !(ended = !ahead.next(data, size)); }, partName,
+                     m_limits, &d->totalRead, sink, error);
+        if (ok && ended)
+            *error = ahead.error();
+    } else {
+        QByteArray buffer(qsizetype(chunkSize), Qt::Uninitialized);
+        ok = deliver(
+            [&](const char** data, std::size_t* size) {
+                const std::int64_t n = read(buffer.data(), chunkSize, error);
+                *data = buffer.constData();
+                *size = std::size_t(std::max<std::int64_t>(n, 0));
+                return n > 0;
+            },
+            partName, m_limits, &d->totalRead, sink, error);
     }
     zip_fclose(file);
-    return ok;
+    return ok && error->isEmpty();
 }
 
 } // namespace plotvane::engine::package

@@ -20,6 +20,9 @@ struct ZipLimits
     std::int64_t part = 48ll << 20;    ///< One part read whole.
     std::int64_t streamed = 1ll << 30; ///< One part read in chunks (a worksheet).
     std::int64_t total = 2ll << 30;    ///< All reads of one package together.
+    /// A part whose directory entry says it inflates to this or more is inflated on a second
+    /// thread while it is read: a large worksheet's scan takes about as long as its inflating.
+    std::int64_t readAhead = 1ll << 20;
 };
 
 /// Read-only access to the parts of an Office Open XML package (a zip archive).
@@ -50,7 +53,9 @@ public:
 
     /// Reads the part \a partName in chunks of at most \a chunkSize bytes and hands each to
     /// \a sink, which returns false to stop early (not an error). Returns false and sets \a error
-    /// when the part is missing or corrupt or exceeds the streamed limit.
+    /// when the part is missing or corrupt or exceeds the streamed limit. A large part is
+    /// inflated on a thread of its own meanwhile (limits().readAhead), so \a sink, which is called
+    /// on this thread, must not use this package.
     bool stream(const QString& partName, const std::function<bool(const char*, std::size_t)>& sink, QString* error,
                 std::size_t chunkSize = 256 * 1024);
 
