@@ -25,7 +25,8 @@ QByteArray sheetBytes()
 {
     QByteArray bytes;
     for (int r = 1; bytes.size() < 400 * 1024; ++r)
-        bytes += "<row r=\"" + QByteArray::number(r) + "\"><c><v>" + QByteArray::number((r * 7919) % 100003) + "</v></c></row>";
+        bytes += "<row r=\"" + QByteArray::number(r) + "\"><c><v>" + QByteArray::number((r * 7919) % 100003)
+                 + "</v></c></row>";
     return bytes;
 }
 
@@ -101,7 +102,8 @@ TEST_P(ZipStreamTest, stopsWhenTheReaderStops)
     ASSERT_TRUE(package);
     int chunks = 0;
     QString error;
-    EXPECT_TRUE(package->stream(u"sheet.xml"_s, [&](const char*, std::size_t) { return ++chunks < 2; }, &error, Chunk));
+    EXPECT_TRUE(package->stream(
+        u"sheet.xml"_s, [&](const char*, std::size_t) { return ++chunks < 2; }, &error, Chunk));
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_EQ(chunks, 2);
 }

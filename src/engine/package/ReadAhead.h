@@ -63,7 +63,7 @@ private:
     bool m_ended = false;
     bool m_stopped = false;
     QString m_error;
-    int m_taken = -1; // the chunk the caller holds, owned by the caller's thread
+    int m_taken = -1;     // the chunk the caller holds, owned by the caller's thread
     std::thread m_thread; // last: started once everything above exists
 };
 

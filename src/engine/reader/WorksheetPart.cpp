@@ -158,7 +158,7 @@ private:
     // <row r ht hidden>
     void startRow(std::string_view t, bool selfClosing)
     {
-        const std::string_view r = tagAttribute(t, "r");
+        const auto [r, ht, hidden] = tagAttributes<3>(t, {"r", "ht", "hidden"});
         // Clamped before narrowing: rows run from 1 to 1048576, and a row number beyond them
         // (or a row without one after the last) is damage that must not wrap around.
         const double wanted = r.empty() ? m_lastRow + 1.0 : toDouble(r, m_lastRow + 1.0);
@@ -171,8 +171,6 @@ private:
             return;
         }
         if (m_scan.layout && number <= m_scan.layoutRows) {
-            const std::string_view ht = tagAttribute(t, "ht");
-            const std::string_view hidden = tagAttribute(t, "hidden");
             if (!ht.empty() || isTrue(hidden)) {
                 RowInfo& info = m_rows[number];
                 info.height = toDouble(ht, -1);
@@ -187,17 +185,18 @@ private:
     // <c r s t>: a cell, read when a range wants it.
     void startCell(std::string_view t, bool selfClosing)
     {
+        const auto [ref, style, type] = tagAttributes<3>(t, {"r", "s", "t"});
         int row = m_lastRow;
         int column = m_nextColumn;
-        if (const std::string_view ref = tagAttribute(t, "r"); !ref.empty() && !parseReference(ref, &row, &column))
+        if (!ref.empty() && !parseReference(ref, &row, &column))
             return;
         m_nextColumn = column + 1;
         if (!m_scan.cells->wants(row, column))
             return;
         m_cellRow = row;
         m_cellColumn = column;
-        m_style = std::max(0, leadingInt(tagAttribute(t, "s"), 0));
-        m_type = cellType(tagAttribute(t, "t"));
+        m_style = std::max(0, leadingInt(style, 0));
+        m_type = cellType(type);
         m_hasValue = m_inValue = m_inString = m_inText = m_inPhonetic = false;
         m_value.clear();
         m_inline.clear();

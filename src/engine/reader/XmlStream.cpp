@@ -2,8 +2,10 @@
 
 #include "engine/package/Xml.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +29,22 @@ bool isSpace(char c)
 bool isNameChar(char c)
 {
     return !isSpace(c) && c != '<' && c != '>' && c != '/' && c != '=' && c != ':';
+}
+
+// Where \a c is first found in \a s from \a from, or npos. A worksheet's markup and text come in
+// runs of a few bytes, where calling memchr costs more than looking at each byte; longer runs
+// (long texts, whitespace) are left to it.
+std::size_t findChar(std::string_view s, char c, std::size_t from)
+{
+    constexpr std::size_t Near = 32;
+    const std::size_t near = std::min(s.size(), from + Near);
+    for (std::size_t i = from; i < near; ++i)
+        if (s[i] == c)
+            return i;
+    if (near >= s.size())
+        return std::string_view::npos;
+    const void* found = std::memchr(s.data() + near, c, s.size() - near);
+    return found ? std::size_t(static_cast<const char*>(found) - s.data()) : std::string_view::npos;
 }
 
 void appendUtf8(std::string& out, std::uint32_t cp)
@@ -96,7 +114,7 @@ bool XmlStream::feed(const char* data, std::size_t size, QString* error)
             if (!m_skipTo.empty())
                 break;
         }
-        const std::size_t lt = m_pending.find('<', pos);
+        const std::size_t lt = findChar(m_pending, '<', pos);
         if (lt == std::string::npos)
             break; // text runs on into the next chunk
         if (lt > pos)
@@ -127,7 +145,7 @@ std::size_t XmlStream::tagEnd(std::size_t lt) const
     else if (rest.starts_with("<![CDATA["))
         e = (e = m_pending.find("]]>", lt + 9)) == std::string::npos ? e : e + 3;
     else
-        e = (e = m_pending.find('>', lt + 1)) == std::string::npos ? e : e + 1;
+        e = (e = findChar(m_pending, '>', lt + 1)) == std::string::npos ? e : e + 1;
     return e;
 }
 
@@ -172,45 +190,24 @@ void XmlStream::markup(std::string_view t)
 
 std::string_view tagName(std::string_view tag)
 {
-    std::string_view name = tag.substr(tag.size() > 1 && tag[1] == '/' ? 2 : 1);
-    name = name.substr(0, name.find_first_of(" \t\r\n/>"));
-    if (const std::size_t colon = name.rfind(':'); colon != std::string_view::npos)
-        name.remove_prefix(colon + 1);
-    return name;
+    const std::size_t start = tag.size() > 1 && tag[1] == '/' ? 2 : 1;
+    std::size_t local = start;
+    std::size_t end = start;
+    for (; end < tag.size() && !isSpace(tag[end]) && tag[end] != '/' && tag[end] != '>'; ++end)
+        if (tag[end] == ':')
+            local = end + 1;
+    return tag.substr(std::min(local, tag.size()), end - std::min(local, end));
 }
 
 std::string_view tagAttribute(std::string_view tag, std::string_view name)
 {
-    std::size_t i = tag.find_first_of(" \t\r\n");
-    while (i != std::string_view::npos && i < tag.size()) {
-        i = tag.find_first_not_of(" \t\r\n", i);
-        if (i == std::string_view::npos)
-            break;
-        const std::size_t eq = tag.find('=', i);
-        if (eq == std::string_view::npos)
-            break;
-        std::string_view attrName = tag.substr(i, eq - i);
-        while (!attrName.empty() && isSpace(attrName.back()))
-            attrName.remove_suffix(1);
-        if (const std::size_t colon = attrName.rfind(':'); colon != std::string_view::npos)
-            attrName.remove_prefix(colon + 1);
-        const std::size_t open = tag.find_first_of("\"'", eq);
-        if (open == std::string_view::npos)
-            break;
-        const std::size_t close = tag.find(tag[open], open + 1);
-        if (close == std::string_view::npos)
-            break;
-        if (attrName == name)
-            return tag.substr(open + 1, close - open - 1);
-        i = close + 1;
-    }
-    return {};
+    return tagAttributes<1>(tag, {name})[0];
 }
 
 void appendDecoded(std::string& out, std::string_view raw)
 {
     for (;;) {
-        const std::size_t amp = raw.find('&');
+        const std::size_t amp = findChar(raw, '&', 0);
         if (amp == std::string_view::npos) {
             out.append(raw);
             return;

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -55,6 +56,58 @@ std::string_view tagName(std::string_view tag);
 
 /// The raw value of the attribute \a name (local name) of start tag \a tag; empty when absent.
 std::string_view tagAttribute(std::string_view tag, std::string_view name);
+
+/// Calls \a take(name, value) for each attribute of start tag \a tag in order, with its local
+/// name and raw value: one pass for a reader that wants several of them.
+template <typename Take>
+void forEachAttribute(std::string_view tag, const Take& take)
+{
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t i = 0;
+    while (i < tag.size() && !space(tag[i]))
+        ++i;
+    for (;;) {
+        while (i < tag.size() && space(tag[i]))
+            ++i;
+        std::size_t eq = i;
+        while (eq < tag.size() && tag[eq] != '=')
+            ++eq;
+        if (i >= tag.size() || eq >= tag.size())
+            return;
+        std::string_view name = tag.substr(i, eq - i);
+        while (!name.empty() && space(name.back()))
+            name.remove_suffix(1);
+        if (const std::size_t colon = name.rfind(':'); colon != std::string_view::npos)
+            name.remove_prefix(colon + 1);
+        std::size_t open = eq;
+        while (open < tag.size() && tag[open] != '"' && tag[open] != '\'')
+            ++open;
+        std::size_t close = open + 1;
+        while (close < tag.size() && tag[close] != tag[open])
+            ++close;
+        if (close >= tag.size())
+            return;
+        take(name, tag.substr(open + 1, close - open - 1));
+        i = close + 1;
+    }
+}
+
+/// The raw values of the attributes \a names (local names) of start tag \a tag, in one pass:
+/// each as the first attribute of its name gives it, empty when absent.
+template <std::size_t N>
+std::array<std::string_view, N> tagAttributes(std::string_view tag, const std::array<std::string_view, N>& names)
+{
+    std::array<std::string_view, N> values{};
+    std::array<bool, N> found{};
+    forEachAttribute(tag, [&](std::string_view name, std::string_view value) {
+        for (std::size_t i = 0; i < N; ++i)
+            if (!found[i] && name == names[i]) {
+                values[i] = value;
+                found[i] = true;
+            }
+    });
+    return values;
+}
 
 /// Appends \a raw character data to \a out with the XML entities and character references
 /// decoded; an entity that is not one of XML's own is kept as written.
