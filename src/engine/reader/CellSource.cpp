@@ -187,10 +187,18 @@ void CellSource::forget()
 
 bool CellSource::values(const CellRange& range, QList<CellValue>* values, QString* problem) const
 {
+    values->reserve(values->size() + qsizetype(range.cellCount()));
+    return visit(
+        range, [values](const CellValue& v) { values->append(v); }, problem);
+}
+
+bool CellSource::visit(const CellRange& range, const std::function<void(const CellValue&)>& take,
+                       QString* problem) const
+{
     const int sheet = worksheetIndex(range.sheet);
     for (const auto* cells : {&m_held, &m_read})
         if (const auto it = cells->find(sheet); it != cells->end() && it->second.covers(range)) {
-            it->second.values(range, values);
+            it->second.visit(range, take);
             return true;
         }
     if (const auto error = m_sheetErrors.find(sheet); error != m_sheetErrors.end()) {
@@ -198,7 +206,7 @@ bool CellSource::values(const CellRange& range, QList<CellValue>* values, QStrin
         return false;
     }
     // Not read: a worksheet without cells there.
-    SheetCells().values(range, values);
+    SheetCells().visit(range, take);
     return true;
 }
 
@@ -335,6 +343,55 @@ QList<CellRange> rangesOf(const QList<Request>& requests)
     return wanted;
 }
 
+// The points of a source read from its cells, with the format of its first number cell.
+struct Points
+{
+    QStringList text;
+    QList<std::optional<double>> numbers;
+    int nonFinite = 0;
+    QString firstFormat;
+};
+
+// Reads the points of \a r, which runs along its ranges, into \a points; sets its problem when
+// they cannot be read.
+void readPoints(const CellSource& cells, Request* r, Points* points)
+{
+    qint64 count = 0;
+    for (const CellRange& range : r->ranges)
+        count += range.cellCount();
+    points->text.reserve(qsizetype(count));
+    points->numbers.reserve(qsizetype(count));
+    bool numberSeen = false;
+    const auto take = [&](const CellValue& v) {
+        if (!numberSeen && v.type == CellValue::Type::Number) {
+            points->firstFormat = cells.format(v);
+            numberSeen = true;
+        }
+        points->text.append(r->numberText || v.type != CellValue::Type::Number ? cells.text(v) : QString());
+        points->numbers.append(pointNumber(v, &points->nonFinite));
+    };
+    for (const CellRange& range : r->ranges)
+        if (!cells.visit(range, take, &r->problem))
+            return;
+}
+
+// Lists the cells of \a r into \a values; sets its problem when they cannot be read.
+void readValues(const CellSource& cells, Request* r, QList<CellValue>* values)
+{
+    for (const CellRange& range : r->ranges)
+        if (!cells.values(range, values, &r->problem))
+            return;
+}
+
+// The format code of the first number cell of \a values; empty when there is none.
+QString firstNumberFormat(const CellSource& cells, const QList<CellValue>& values)
+{
+    for (const CellValue& v : values)
+        if (v.type == CellValue::Type::Number)
+            return cells.format(v);
+    return {};
+}
+
 } // namespace
 
 QList<CellRange> cellsWanted(const CellSource& cells, Chart& chart)
@@ -363,10 +420,20 @@ bool fillFromCells(CellSource& cells, Chart* chart, const QString& location, Iss
     cells.readSharedStrings();
 
     for (Request& r : requests) {
+        // A block of category cells: the points run as the values do, the cells across them are
+        // levels, the last one the categories themselves.
+        const CellRange* block = r.levels && r.ranges.size() == 1 && r.ranges[0].firstRow < r.ranges[0].lastRow
+                                         && r.ranges[0].firstColumn < r.ranges[0].lastColumn
+                                     ? &r.ranges[0]
+                                     : nullptr;
+        // A run of points is read straight into them; a block, and the few cells read for
+        // their format alone, are listed first.
+        Points read;
         QList<CellValue> values;
-        for (const CellRange& range : r.ranges)
-            if (!r.problem.isEmpty() || !cells.values(range, &values, &r.problem))
-                break;
+        if (r.problem.isEmpty() && r.fill && !block)
+            readPoints(cells, &r, &read);
+        else if (r.problem.isEmpty())
+            readValues(cells, &r, &values);
         if (!r.problem.isEmpty()) {
             // A cache that gives the points keeps them; only their format was wanted, or the
             // cells were to replace it.
@@ -380,33 +447,20 @@ bool fillFromCells(CellSource& cells, Chart* chart, const QString& location, Iss
             continue;
         }
         DataSource& d = *r.source;
-        if (isGeneral(d.formatCode))
-            for (const CellValue& v : values)
-                if (v.type == CellValue::Type::Number) {
-                    if (const QString code = cells.format(v); !isGeneral(code))
-                        d.formatCode = code;
-                    break;
-                }
+        const QString firstFormat = r.fill && !block ? read.firstFormat : firstNumberFormat(cells, values);
+        if (isGeneral(d.formatCode) && !isGeneral(firstFormat))
+            d.formatCode = firstFormat;
         if (!r.fill)
             continue;
 
-        // A block of category cells: the points run as the values do, the cells across them are
-        // levels, the last one the categories themselves.
-        const CellRange* block = r.levels && r.ranges.size() == 1 && r.ranges[0].firstRow < r.ranges[0].lastRow
-                                         && r.ranges[0].firstColumn < r.ranges[0].lastColumn
-                                     ? &r.ranges[0]
-                                     : nullptr;
         d.text.clear();
         d.numbers.clear();
         if (r.levels)
             r.levels->clear();
         if (!block) {
-            d.text.reserve(values.size());
-            d.numbers.reserve(values.size());
-            for (const CellValue& v : values) {
-                d.text.append(r.numberText || v.type != CellValue::Type::Number ? cells.text(v) : QString());
-                d.numbers.append(pointNumber(v, &d.nonFinite));
-            }
+            d.text = std::move(read.text);
+            d.numbers = std::move(read.numbers);
+            d.nonFinite += read.nonFinite;
             d.pointCount = int(d.text.size());
             continue;
         }

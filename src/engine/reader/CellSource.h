@@ -60,6 +60,9 @@ public:
     /// Appends the cells of \a range, read before, row by row to \a values. Returns false and
     /// sets \a problem when its worksheet could not be read.
     bool values(const model::CellRange& range, QList<CellValue>* values, QString* problem) const;
+    /// As values(), handing each cell to \a take instead of keeping them all.
+    bool visit(const model::CellRange& range, const std::function<void(const CellValue&)>& take,
+               QString* problem) const;
 
     /// Reads the shared strings that the cells held or read refer to and have not been read.
     void readSharedStrings();

@@ -86,8 +86,14 @@ void SheetCells::store(int row, int column, const CellValue& value)
         }
         const std::size_t at =
             std::size_t(row - b.range.firstRow) * std::size_t(b.width) + std::size_t(column - b.range.firstColumn);
-        if (at >= b.cells.size())
+        if (at >= b.cells.size()) {
+            // Room for the whole range at once: growing by doubling would copy the cells kept
+            // and fault in fresh pages at each step, and pages past the sheet's last row are
+            // never touched.
+            if (b.cells.capacity() == 0)
+                b.cells.reserve(std::size_t(b.range.cellCount()));
             b.cells.resize(std::size_t(row - b.range.firstRow + 1) * std::size_t(b.width));
+        }
         b.cells[at] = cell;
     }
 }
@@ -107,8 +113,13 @@ bool SheetCells::covers(const CellRange& range) const
 
 void SheetCells::values(const CellRange& range, QList<CellValue>* values) const
 {
-    const Block* b = blockCovering(range);
     values->reserve(values->size() + qsizetype(range.cellCount()));
+    visit(range, [values](const CellValue& v) { values->append(v); });
+}
+
+void SheetCells::visit(const CellRange& range, const std::function<void(const CellValue&)>& take) const
+{
+    const Block* b = blockCovering(range);
     for (int row = range.firstRow; row <= range.lastRow; ++row)
         for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
             CellValue v;
@@ -125,7 +136,7 @@ void SheetCells::values(const CellRange& range, QList<CellValue>* values) const
                 else if (v.type == CellValue::Type::SharedString)
                     v.sharedString = c.item;
             }
-            values->append(v);
+            take(v);
         }
 }
 

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace plotvane::engine::reader {
@@ -55,6 +56,9 @@ public:
     /// Appends the cells of \a range, which covers() must hold, row by row to \a values; cells
     /// the sheet does not have are Empty.
     void values(const model::CellRange& range, QList<CellValue>* values) const;
+    /// Hands the cells of \a range to \a take as values() lists them, keeping none: a million
+    /// cells listed take 40 MB more than their points.
+    void visit(const model::CellRange& range, const std::function<void(const CellValue&)>& take) const;
     /// Appends the shared string indexes of the cells kept to \a indexes.
     void sharedStrings(std::vector<int>* indexes) const;
 
