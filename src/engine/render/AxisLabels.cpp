@@ -124,6 +124,24 @@ QList<std::pair<double, QString>> AxisLabels::labels(qsizetype limit) const
     return out;
 }
 
+QList<std::pair<double, QString>> AxisLabels::labelsEvery(int step) const
+{
+    step = std::max(step, 1);
+    if (!m_mapping.isCategory() || m_mapping.isDate()) {
+        const QList<std::pair<double, QString>> all = labels();
+        QList<std::pair<double, QString>> out;
+        for (qsizetype i = 0; i < all.size(); i += step)
+            out.append(all[i]);
+        return out;
+    }
+    const QStringList& categories = m_mapping.categories();
+    QList<std::pair<double, QString>> out;
+    out.reserve((categories.size() + step - 1) / step);
+    for (qsizetype i = 0; i < categories.size(); i += step)
+        out.append({double(i), categories[i]});
+    return out;
+}
+
 double AxisLabels::widestLabel() const
 {
     if (m_widestLabel >= 0)

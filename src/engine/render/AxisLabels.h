@@ -60,6 +60,9 @@ public:
     /// Returns the tick labels (value and text) this axis shows, the first \a limit of them;
     /// values are divided by the axis's display unit.
     QList<std::pair<double, QString>> labels(qsizetype limit = std::numeric_limits<qsizetype>::max()) const;
+    /// Returns every \a step th of labels(), from the first: those drawn when the labels are
+    /// thinned, without listing a million categories to draw a few hundred.
+    QList<std::pair<double, QString>> labelsEvery(int step) const;
     /// Returns the text of the tick label of value \a v in number format \a formatCode, divided by
     /// the axis's display unit.
     QString valueText(double v, const QString& formatCode) const;

@@ -180,14 +180,13 @@ void AxisPainter::draw(QPainter* painter, const QRectF& plot, double position) c
         const int step = m_labels.labelStep(m_mapping.end() - m_mapping.start());
         const TextAnchor anchor = m_labels.labelAnchor();
         const double from = m_labels.labelOffset();
-        const auto all = m_labels.labels();
+        const auto shown = m_labels.labelsEvery(step);
         const TextTurn& turn = m_labels.labelTurn();
         const double wrapWidth = m_labels.wrapWidth();
-        for (int i = 0; i < all.size(); i += step) {
-            const QString& text = all[i].second;
+        for (const auto& [value, text] : shown) {
             if (wrapWidth > 0) {
                 const QSizeF box = m_labels.wrappedBox(text);
-                const QPointF centre = outward(m_mapping.coordToPixel(all[i].first), labelAt, from + box.height() / 2);
+                const QPointF centre = outward(m_mapping.coordToPixel(value), labelAt, from + box.height() / 2);
                 painter->drawText(
                     QRectF(centre.x() - wrapWidth / 2, centre.y() - box.height() / 2, wrapWidth, box.height()),
                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip, text);
@@ -211,8 +210,7 @@ void AxisPainter::draw(QPainter* painter, const QRectF& plot, double position) c
                 break;
             }
             // Dates label their slot, between tick marks, or their tick.
-            const double along =
-                m_mapping.isDate() ? m_mapping.dateLabelPixel(all[i].first) : m_mapping.coordToPixel(all[i].first);
+            const double along = m_mapping.isDate() ? m_mapping.dateLabelPixel(value) : m_mapping.coordToPixel(value);
             drawTurnedText(painter, outward(along, labelAt, from + inset), text, turn, anchor);
         }
         double distance = from + m_labels.labelExtent();

@@ -39,6 +39,9 @@ void forEachBar(const ChartGroup& group, const GroupValues& values, const std::f
 {
     if (isXY(group.type)) {
         for (const Series& s : group.series) {
+            // Most series have no error bars: their points are not copied for none.
+            if (s.errorBars.isEmpty())
+                continue;
             QList<std::optional<double>> xs, ys;
             const ScatterXs x(s);
             for (int i = 0; i < s.values.numbers.size(); ++i) {
@@ -65,6 +68,8 @@ void forEachBar(const ChartGroup& group, const GroupValues& values, const std::f
     const ErrDir valueDir = bars && group.barDir == BarDir::Bar ? ErrDir::X : ErrDir::Y;
     for (int k = 0; k < seriesCount; ++k) {
         const Series& s = *values.series[k];
+        if (s.errorBars.isEmpty())
+            continue;
         QList<std::optional<double>> raw = s.values.numbers;
         raw.resize(values.categoryCount);
         for (const ErrorBars& b : s.errorBars) {

@@ -92,6 +92,7 @@ QStringList categoryLabels(const ChartGroup& g, int count, bool date1904, const 
             break;
         }
     QStringList labels;
+    labels.reserve(count);
     for (int i = 0; i < count; ++i) {
         if (!withCategories || i >= withCategories->categories.pointCount) {
             labels.append(QString::number(i + 1));
