@@ -90,6 +90,7 @@ QList<double> AxisMapping::majorPositions() const
         // each and none past the last. A tick mark skip keeps every n-th from the first.
         const qsizetype count = m_between ? m_categories.size() + 1 : m_categories.size();
         const qsizetype step = std::max(1, m_model.tickMarkSkip);
+        out.reserve((count + step - 1) / step);
         for (qsizetype i = 0; i < count; i += step)
             out.append(m_between ? coordToPixel(i - 0.5) : coordToPixel(double(i)));
     } else {

@@ -66,12 +66,14 @@ QPointF AxisPainter::outward(double along, double from, double distance) const
 
 void AxisPainter::drawTickMarks(QPainter* painter, double at) const
 {
-    const QList<double> majors = m_mapping.majorPositions();
-    auto draw = [&](const QList<double>& pixels, TickMark mark, double length) {
+    // Positions are listed only for marks that are drawn: an axis of a million categories has
+    // as many.
+    auto draw = [&](const auto& positions, TickMark mark, double length) {
         const double out = tickOutsideLength(mark, length);
         const double in = tickInsideLength(mark, length);
         if (out == 0 && in == 0)
             return;
+        const QList<double> pixels = positions();
         // Ticks snap to pixel columns; of a crowded axis's ticks, each column is drawn once.
         double previous = std::numeric_limits<double>::quiet_NaN();
         for (double t : pixels) {
@@ -82,8 +84,8 @@ void AxisPainter::drawTickMarks(QPainter* painter, double at) const
             painter->drawLine(outward(t, at, -in), outward(t, at, out));
         }
     };
-    draw(majors, m_model.majorTickMark, AxisTickLength);
-    draw(m_mapping.minorPositions(), m_model.minorTickMark, AxisMinorTickLength);
+    draw([this] { return m_mapping.majorPositions(); }, m_model.majorTickMark, AxisTickLength);
+    draw([this] { return m_mapping.minorPositions(); }, m_model.minorTickMark, AxisMinorTickLength);
 }
 
 // The outer rows of a multi-level category axis, from \a distance outward of \a labelAt (where
