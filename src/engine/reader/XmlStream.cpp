@@ -17,6 +17,10 @@ namespace {
 // tag or text is far shorter.
 constexpr std::size_t MaxPending = 16u << 20;
 
+// How much of a chunk finishes the markup or text the chunk before cut, before the rest is
+// tokenized where it lies: far more than any tag a worksheet's cells have.
+constexpr std::size_t HeadBytes = 4096;
+
 // What is kept of the part while skipping, so that an end tag cut by a chunk boundary is still
 // found: the tag with the longest prefix any writer uses.
 constexpr std::size_t SkipTail = 256;
@@ -106,28 +110,27 @@ std::string_view trimmedStart(std::string_view s)
 
 bool XmlStream::feed(const char* data, std::size_t size, QString* error)
 {
-    m_pending.append(data, size);
-    std::size_t pos = 0;
-    for (;;) {
-        if (!m_skipTo.empty()) {
-            pos = skip(pos);
-            if (!m_skipTo.empty())
-                break;
+    if (m_pending.empty()) {
+        // Tokenized where it lies; only what the chunk's end cuts is kept.
+        const std::size_t used = run(std::string_view(data, size));
+        m_pending.assign(data + used, size - used);
+    } else {
+        // What the last chunk cut is finished with the head of this one, which is then
+        // tokenized where it lies as well, unless that markup runs on past the head.
+        const std::size_t held = m_pending.size();
+        const std::size_t head = std::min(size, HeadBytes);
+        m_pending.append(data, head);
+        std::size_t used = run(m_pending);
+        if (used >= held) {
+            const std::size_t from = used - held;
+            used = from + run(std::string_view(data + from, size - from));
+            m_pending.assign(data + used, size - used);
+        } else {
+            m_pending.erase(0, used);
+            m_pending.append(data + head, size - head);
+            m_pending.erase(0, run(m_pending));
         }
-        const std::size_t lt = findChar(m_pending, '<', pos);
-        if (lt == std::string::npos)
-            break; // text runs on into the next chunk
-        if (lt > pos)
-            m_handler->text(std::string_view(m_pending).substr(pos, lt - pos), false);
-        const std::size_t end = tagEnd(lt);
-        if (end == std::string::npos) {
-            pos = lt;
-            break;
-        }
-        markup(std::string_view(m_pending).substr(lt, end - lt));
-        pos = end;
     }
-    m_pending.erase(0, pos);
     if (m_pending.size() > MaxPending) {
         *error = u"has markup that never ends"_s;
         return false;
@@ -135,17 +138,44 @@ bool XmlStream::feed(const char* data, std::size_t size, QString* error)
     return true;
 }
 
+// Tokenizes \a buffer as far as its markup and text are complete; returns how far that is.
+std::size_t XmlStream::run(std::string_view buffer)
+{
+    m_buffer = buffer;
+    std::size_t pos = 0;
+    for (;;) {
+        if (!m_skipTo.empty()) {
+            pos = skip(pos);
+            if (!m_skipTo.empty())
+                break;
+        }
+        const std::size_t lt = findChar(m_buffer, '<', pos);
+        if (lt == std::string::npos)
+            break; // text runs on into the next chunk
+        if (lt > pos)
+            m_handler->text(m_buffer.substr(pos, lt - pos), false);
+        const std::size_t end = tagEnd(lt);
+        if (end == std::string::npos) {
+            pos = lt;
+            break;
+        }
+        markup(m_buffer.substr(lt, end - lt));
+        pos = end;
+    }
+    return pos;
+}
+
 // One past the end of the markup starting at \a lt, or npos when it is not complete yet.
 std::size_t XmlStream::tagEnd(std::size_t lt) const
 {
-    const std::string_view rest = std::string_view(m_pending).substr(lt);
+    const std::string_view rest = m_buffer.substr(lt);
     std::size_t e = std::string::npos;
     if (rest.starts_with("<!--"))
-        e = (e = m_pending.find("-->", lt + 4)) == std::string::npos ? e : e + 3;
+        e = (e = m_buffer.find("-->", lt + 4)) == std::string::npos ? e : e + 3;
     else if (rest.starts_with("<![CDATA["))
-        e = (e = m_pending.find("]]>", lt + 9)) == std::string::npos ? e : e + 3;
+        e = (e = m_buffer.find("]]>", lt + 9)) == std::string::npos ? e : e + 3;
     else
-        e = (e = findChar(m_pending, '>', lt + 1)) == std::string::npos ? e : e + 1;
+        e = (e = findChar(m_buffer, '>', lt + 1)) == std::string::npos ? e : e + 1;
     return e;
 }
 
@@ -153,7 +183,7 @@ std::size_t XmlStream::tagEnd(std::size_t lt) const
 // near the end of it, where the tag may begin.
 std::size_t XmlStream::skip(std::size_t pos)
 {
-    const std::string_view all(m_pending);
+    const std::string_view all = m_buffer;
     for (std::size_t i = all.find(m_skipTo, pos); i != std::string_view::npos; i = all.find(m_skipTo, i + 1)) {
         const std::size_t after = i + m_skipTo.size();
         if (after >= all.size())

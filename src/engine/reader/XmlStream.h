@@ -42,12 +42,14 @@ public:
     void skipToEndOf(std::string_view localName) { m_skipTo = localName; }
 
 private:
+    std::size_t run(std::string_view buffer);
     std::size_t tagEnd(std::size_t lt) const;
     std::size_t skip(std::size_t pos);
     void markup(std::string_view t);
 
     Handler* m_handler;
-    std::string m_pending;
+    std::string m_pending;     // what the last chunk cut
+    std::string_view m_buffer; // what run() tokenizes: a chunk, or m_pending
     std::string_view m_skipTo;
 };
 

@@ -1,0 +1,88 @@
+// The streamed tokenizer reports the same markup and text however the part is cut into chunks:
+// tags, text, comments and CDATA cut anywhere, markup longer than a chunk, and elements skipped.
+#include "engine/reader/XmlStream.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace plotvane::engine::reader;
+
+namespace {
+
+// Records every event as a line; skips the content of <row r="2"> as a worksheet reader skips
+// the rows it does not want.
+class Recorder : public XmlStream::Handler
+{
+public:
+    void start(std::string_view name, std::string_view tag, bool selfClosing) override
+    {
+        events.push_back("start " + std::string(name) + " " + std::string(tag) + (selfClosing ? " /" : ""));
+        if (tag == "<row r=\"2\">")
+            stream.skipToEndOf("row");
+    }
+    void end(std::string_view name, std::string_view tag) override
+    {
+        events.push_back("end " + std::string(name) + " " + std::string(tag));
+    }
+    void text(std::string_view raw, bool cdata) override
+    {
+        events.push_back((cdata ? "cdata " : "text ") + std::string(raw));
+    }
+    void other(std::string_view markup) override { events.push_back("other " + std::string(markup)); }
+
+    XmlStream stream{this};
+    std::vector<std::string> events;
+};
+
+std::string document()
+{
+    return "<?xml version=\"1.0\"?>\n<x:worksheet xmlns:x=\"urn:a\"><!-- a comment with <tags> -->"
+           "<x:sheetData><row r=\"1\"><c r=\"A1\" s=\"3\"><v>1.5</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>a &amp; "
+           "b</t></is></c></row>"
+           "<row r=\"2\"><c r=\"A2\"><v>skipped</v></c><c><v>2</v></c></row>"
+           "<row r=\"3\" ht=\"" + std::string(5000, '7') + "\"><c r=\"A3\"><v><![CDATA[<raw>]]></v></c></row>"
+           "<row r=\"4\"><c><f>" + std::string(5000, 'x') + "</f></c><c/></row></x:sheetData>"
+           "<drawing r:id=\"rId1\"/></x:worksheet>";
+}
+
+std::vector<std::string> eventsInChunks(const std::string& doc, std::size_t chunk)
+{
+    Recorder recorder;
+    QString error;
+    for (std::size_t at = 0; at < doc.size(); at += chunk)
+        EXPECT_TRUE(recorder.stream.feed(doc.data() + at, std::min(chunk, doc.size() - at), &error))
+            << error.toStdString();
+    return recorder.events;
+}
+
+TEST(XmlStreamTest, reportsTheSameEventsHoweverThePartIsCut)
+{
+    const std::string doc = document();
+    const std::vector<std::string> whole = eventsInChunks(doc, doc.size());
+    ASSERT_EQ(whole.front(), "other <?xml version=\"1.0\"?>");
+    ASSERT_NE(std::find(whole.begin(), whole.end(), "text a &amp; b"), whole.end());
+    ASSERT_NE(std::find(whole.begin(), whole.end(), "cdata <raw>"), whole.end());
+    ASSERT_EQ(std::find(whole.begin(), whole.end(), "text skipped"), whole.end()) << "row 2 is skipped";
+    ASSERT_EQ(whole.back(), "end worksheet </x:worksheet>");
+    for (const std::size_t chunk : {1, 2, 3, 5, 7, 13, 64, 255, 256, 257, 1000, 4095, 4096, 4097, 6000})
+        EXPECT_EQ(eventsInChunks(doc, chunk), whole) << "in chunks of " << chunk << " bytes";
+}
+
+TEST(XmlStreamTest, markupThatNeverEndsIsAnError)
+{
+    Recorder recorder;
+    const std::string open = "<row r=\"1\" ht=\"";
+    const std::string digits(1 << 20, '1');
+    QString error;
+    bool ok = recorder.stream.feed(open.data(), open.size(), &error);
+    for (int i = 0; ok && i < 17; ++i)
+        ok = recorder.stream.feed(digits.data(), digits.size(), &error);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error.toStdString(), "has markup that never ends");
+}
+
+} // namespace
