@@ -4,11 +4,14 @@
 # values, and one of 1,000,000 rows, timed side by side in one interleaved run with inflating
 # their sheet part (`unzip -p`). For each workbook it reports the median wall time of
 #   unzip   unzip -p WORKBOOK xl/worksheets/sheet1.xml > /dev/null
-#   read    opening the workbook and loading its 4 charts with their data, drawing nothing
+#   read    opening the workbook and loading its 4 charts with their data, drawing nothing (the
+#           sheet part is inflated on a second thread while it is scanned, so read can come
+#           close to unzip on two cores)
 #   export  plotvane-export --out DIR WORKBOOK (reading, drawing and writing the 4 JPEGs)
 # and each one's peak resident memory (the export's includes its plotvane-host child's).
-# With BASELINE_BIN (the bin folder of another build, such as main's), its export of the
-# 200,000-row workbook is timed in the same run.
+# With BASELINE_BIN (the bin folder of another benchmark build, such as main's), its reading and
+# export of both workbooks are timed in the same run ("base read", "base export"), with the
+# same ratios.
 # The goals: the 200,000-row export at most 3 times unzip, with a peak under 100 MB; the
 # 1,000,000-row export at most 5 times the 200,000-row one.
 #
@@ -47,9 +50,9 @@ def commands(rows):
         (f"read {rows}", [f"{bin_dir}/plotvane-bench-largesheet", "read", book]),
         (f"export {rows}", [f"{bin_dir}/plotvane-export", "--out", out, book]),
     ]
-    if rows == 200000:
-        if baseline:
-            runs.append((f"baseline export {rows}", [f"{baseline}/plotvane-export", "--out", out_base, book]))
+    if baseline:
+        runs.append((f"base read {rows}", [f"{baseline}/plotvane-bench-largesheet", "read", book]))
+        runs.append((f"base export {rows}", [f"{baseline}/plotvane-export", "--out", out_base, book]))
     return runs
 
 def run(argv):
@@ -74,14 +77,17 @@ for _ in range(runs):
         peaks[name] = max(peaks[name], peak)
 
 median = {name: statistics.median(ts) for name, ts in times.items()}
-print(f"{'command':16} {'median s':>9} {'peak MB':>8}   ({runs} runs, interleaved)")
+print(f"{'command':20} {'median s':>9} {'peak MB':>8}   ({runs} runs, interleaved)")
 for name, _ in all_commands:
-    print(f"{name:16} {median[name]:9.3f} {peaks[name] / 1024:8.1f}")
-for rows in (200000, 1000000):
-    u, r = median[f"unzip {rows}"], median[f"read {rows}"]
-    print(f"{rows} rows: read / unzip {r / u:.2f}")
-    e = median[f"export {rows}"]
-    print(f"{rows} rows: export / unzip {e / u:.2f} (goal for 200000: 3 or less)")
-print(f"read 1000000 / read 200000: {median['read 1000000'] / median['read 200000']:.2f}")
-print(f"export 1000000 / export 200000: {median['export 1000000'] / median['export 200000']:.2f} (goal: 5 or less)")
+    print(f"{name:20} {median[name]:9.3f} {peaks[name] / 1024:8.1f}")
+for prefix in ["", "base "] if baseline else [""]:
+    for rows in (200000, 1000000):
+        u, r = median[f"unzip {rows}"], median[f"{prefix}read {rows}"]
+        print(f"{prefix}{rows} rows: read / unzip {r / u:.2f}")
+        e = median[f"{prefix}export {rows}"]
+        print(f"{prefix}{rows} rows: export / unzip {e / u:.2f} (goal for 200000: 3 or less)")
+    r1, r2 = median[f"{prefix}read 1000000"], median[f"{prefix}read 200000"]
+    print(f"{prefix}read 1000000 / read 200000: {r1 / r2:.2f}")
+    e1, e2 = median[f"{prefix}export 1000000"], median[f"{prefix}export 200000"]
+    print(f"{prefix}export 1000000 / export 200000: {e1 / e2:.2f} (goal: 5 or less)")
 PY
