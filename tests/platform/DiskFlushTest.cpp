@@ -18,7 +18,8 @@ namespace {
 TEST(DiskFlushTest, FlushesEachFileSystemOnceAndPassesOverMissingFiles)
 {
     test::TempDir dir;
-    const QStringList files{dir.write(u"Book 1-1.jpg"_s, "a"), dir.file(u"gone.jpg"_s), dir.write(u"Book 1-2.jpg"_s, "b")};
+    const QStringList files{dir.write(u"Book 1-1.jpg"_s, "a"), dir.file(u"gone.jpg"_s),
+                            dir.write(u"Book 1-2.jpg"_s, "b")};
     int flushes = 0;
     QString folder;
     EXPECT_EQ(platform::flushToDisk(files, &folder,
