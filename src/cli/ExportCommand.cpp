@@ -5,6 +5,7 @@
 #include "cli/ParallelExports.h"
 #include "cli/RunReport.h"
 #include "export/WorkbookExport.h"
+#include "platform/DiskFlush.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
@@ -90,18 +91,37 @@ public:
         m_console.err.flush();
     }
 
+    /// Waits until the images of \a results and the JSON records are on the disk: false, with
+    /// the reason printed, when they could not be flushed there.
+    bool flush(const QList<chartexport::ExportResult>& results)
+    {
+        QStringList written;
+        for (const chartexport::ExportResult& result : results)
+            written += result.imagePaths();
+        if (m_jsonFile)
+            written.append(m_arguments.jsonFile);
+        QString folder;
+        const QString reason =
+            m_console.flushToDisk ? m_console.flushToDisk(written, &folder) : platform::flushToDisk(written, &folder);
+        if (reason.isEmpty())
+            return true;
+        printError(folder, u"the files written here could not be flushed to the disk: "_s + reason);
+        return false;
+    }
+
     /// False when a JSON record could not be written; the reason was printed.
     bool recordsWritten() const { return !m_jsonFailed; }
 
 private:
-    void printError(const QString& workbook, const QString& message)
+    /// Prints "plotvane-export: <where>: <message>".
+    void printError(const QString& where, const QString& message)
     {
         // A report keeps to one line, whatever line breaks its text holds.
         QString line = message;
         line.replace(u"\r\n"_s, u" "_s).replace(u'\r', u' ').replace(u'\n', u' ');
         if (m_showProgress)
             m_console.err << ClearLine;
-        m_console.err << ProgramName << ": " << workbook << ": " << line << '\n';
+        m_console.err << ProgramName << ": " << where << ": " << line << '\n';
         m_console.err.flush();
     }
 
@@ -233,9 +253,10 @@ int ExportCommand::execute(const QStringList& arguments)
         run.report(workbooks[i], results.last());
         withErrors += results.last().reportedErrors() ? 1 : 0;
     }
+    const bool flushed = run.flush(results);
     run.finish(workbooks.size(), withErrors);
     const ExitCode code = exitCode(results);
-    return code == Success && !run.recordsWritten() ? ReportsShown : code;
+    return code == Success && (!run.recordsWritten() || !flushed) ? ReportsShown : code;
 }
 
 ExportCommand::ExitCode ExportCommand::exitCode(const QList<chartexport::ExportResult>& results)

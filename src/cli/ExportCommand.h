@@ -30,6 +30,9 @@ struct Console
     QTextStream& err;
     std::function<QByteArray()> readInput = {}; ///< all of standard input, for --files-from -; none: empty
     bool errIsTerminal = false;                 ///< whether a person watches \a err: only then is progress shown
+    /// Waits until the files written are on the disk (platform::flushToDisk() unless a test says
+    /// otherwise): the reason they could not be, with the folder that failed, or the empty text.
+    std::function<QString(const QStringList& files, QString* failedFolder)> flushToDisk = {};
 };
 
 /// plotvane-export: exports the charts of the workbooks named on the command line, as the main

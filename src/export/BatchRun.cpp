@@ -102,6 +102,7 @@ void StartSaving(platform::Services& services, platform::MainWindow& window)
                                 [&] { return outputFolderProblem(services.fileSystem, window.outputFolderText()); }};
     // An output folder that can take no image ends the run after its one report, without "Done.".
     bool outputFolderLost = false;
+    QStringList written;
     int entries = 0;
     trap.step(110, [&] { entries = list.count(); });
     for (int i = 1; i <= entries && !outputFolderLost; ++i) {
@@ -117,15 +118,27 @@ void StartSaving(platform::Services& services, platform::MainWindow& window)
         trap.step(118, [&] { path = list.text(i); });
         trap.step(120, [&] { progress.setText(QStringLiteral("Processing: ") + platform::GetFileName(path)); });
         trap.step(122, [&] { runtime.doEvents(); });
-        trap.step(124, [&] { outputFolderLost = DoItByFile(context, path).outputFolderLost; });
+        trap.step(124, [&] {
+            const ExportResult result = DoItByFile(context, path);
+            outputFolderLost = result.outputFolderLost;
+            written += result.imagePaths();
+        });
     }
+    // The images are on the disk, not only in the system's hands, before the run says "Done.".
+    const bool flushed = trap.step(125, [&] {
+        QString folder;
+        const QString reason = services.fileSystem.flushToDisk(written, &folder);
+        if (!reason.isEmpty())
+            throw Error(
+                QStringLiteral("The images saved in %1 could not be written to the disk: %2").arg(folder, reason));
+    });
 
     trap.step(126, [&] { window.setMousePointer(platform::MainWindow::DefaultPointer); });
     trap.step(128, [&] {
         progress.setValue(0);
         progress.setText(QStringLiteral("Progress Bar"));
     });
-    if (!outputFolderLost)
+    if (!outputFolderLost && flushed)
         trap.step(130, [&] { runtime.messageBox(QStringLiteral("Done.")); });
 }
 

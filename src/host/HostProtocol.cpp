@@ -1,8 +1,12 @@
 #include "host/HostProtocol.h"
 
+#include "platform/Error.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+
+#include <new>
 
 namespace plotvane::host::protocol {
 
@@ -21,6 +25,10 @@ const QString IssuesKey = QStringLiteral("issues");
 const QString WidthKey = QStringLiteral("width");
 const QString HeightKey = QStringLiteral("height");
 const QString SheetNameKey = QStringLiteral("sheetName");
+const QString WorksheetsKey = QStringLiteral("worksheets");
+const QString ChartObjectsKey = QStringLiteral("chartObjects");
+const QString ChartSheetsKey = QStringLiteral("chartSheets");
+const QString ErrorKey = QStringLiteral("error");
 const QString Info = QStringLiteral("info");
 const QString Warning = QStringLiteral("warning");
 
@@ -209,6 +217,82 @@ bool decodeExported(const QJsonObject& reply, platform::ExportedChart* exported,
     exported->size = QSize(width, height);
     exported->sheetName = reply.value(SheetNameKey).toString();
     return decodeIssues(reply.value(IssuesKey), &exported->issues, error);
+}
+
+namespace {
+
+/// Takes one count; a failure becomes the count's error, so that it is reported when that count
+/// is asked for, as a call for it would have been.
+template <typename Counting>
+Count takeCount(Counting&& counting, const QString& what)
+{
+    try {
+        return {counting(), {}};
+    } catch (const Error& e) {
+        return {0, e.description()};
+    } catch (const std::bad_alloc&) {
+        return {0, QStringLiteral("The chart host ran out of memory counting %1: the workbook holds more than it can "
+                                  "draw.")
+                       .arg(what)};
+    }
+}
+
+QJsonValue encodeCount(const Count& count)
+{
+    if (!count.error.isEmpty())
+        return QJsonObject{{ErrorKey, count.error}};
+    return count.value;
+}
+
+bool decodeCount(const QJsonValue& value, Count* count)
+{
+    if (value.isObject()) {
+        *count = {0, value.toObject().value(ErrorKey).toString()};
+        return !count->error.isEmpty();
+    }
+    *count = {value.toInt(-1), {}};
+    return value.isDouble() && count->value >= 0;
+}
+
+} // namespace
+
+WorkbookCounts countsOf(platform::SpreadsheetWorkbook& workbook)
+{
+    WorkbookCounts counts;
+    counts.worksheets = takeCount([&] { return workbook.worksheetCount(); }, QStringLiteral("the worksheets"));
+    for (int worksheet = 1; worksheet <= counts.worksheets.value; ++worksheet)
+        counts.chartObjects.append(takeCount([&] { return workbook.chartObjectCount(worksheet); },
+                                             QStringLiteral("the charts of worksheet %1").arg(worksheet)));
+    counts.chartSheets = takeCount([&] { return workbook.chartSheetCount(); }, QStringLiteral("the chart sheets"));
+    return counts;
+}
+
+QJsonObject encodeCounts(const WorkbookCounts& counts)
+{
+    QJsonArray chartObjects;
+    for (const Count& count : counts.chartObjects)
+        chartObjects.append(encodeCount(count));
+    return {{WorksheetsKey, encodeCount(counts.worksheets)},
+            {ChartObjectsKey, chartObjects},
+            {ChartSheetsKey, encodeCount(counts.chartSheets)}};
+}
+
+bool decodeCounts(const QJsonValue& value, WorkbookCounts* counts, QString* error)
+{
+    const QJsonObject object = value.toObject();
+    const QJsonArray chartObjects = object.value(ChartObjectsKey).toArray();
+    bool valid = value.isObject() && decodeCount(object.value(WorksheetsKey), &counts->worksheets)
+                 && decodeCount(object.value(ChartSheetsKey), &counts->chartSheets)
+                 && chartObjects.size() == counts->worksheets.value;
+    counts->chartObjects.clear();
+    for (const QJsonValue& chartObject : chartObjects) {
+        Count count;
+        valid = valid && decodeCount(chartObject, &count);
+        counts->chartObjects.append(count);
+    }
+    if (!valid)
+        *error = QStringLiteral("counts that are not counts");
+    return valid;
 }
 
 } // namespace plotvane::host::protocol

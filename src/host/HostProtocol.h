@@ -22,12 +22,17 @@
 //                          "issues":[{"severity":"warning","text":"...","worksheet":2,"chartObject":1}]}
 // and a chart sheet by its number: {"severity":"info","text":"...","chartSheet":1}.
 //
-// Calls and their arguments: name; open (path) -> workbook handle; worksheetCount (workbook);
+// Calls and their arguments: name; open (path, counts) -> workbook handle, and with counts
+// true the workbook's counts as well, so that a workbook's export takes no call for them:
+//                         {"id":2,"ok":true,"result":1,
+//                          "counts":{"worksheets":2,"chartObjects":[1,{"error":"..."}],"chartSheets":0}}
+// (a count that failed is its error); worksheetCount (workbook);
 // chartObjectCount (workbook, worksheet); exportChartObject (workbook, worksheet, chartObject,
 // fileName, filterName, scale, quality); chartSheetCount (workbook); exportChartSheet (workbook,
 // chartSheet, fileName, filterName, scale, quality), where scale and quality may be left out; displayAlerts (value); close, which
 // closes every open workbook and leaves the host serving the next; quit, after whose reply the
-// host exits. A host
+// host exits. Any request may carry "displayAlerts" (true or false), which is set before the
+// call is carried out, as the call displayAlerts would. A host
 // started with --test-hooks also takes testExit (code), testHang and testGarbage, which make it
 // die, stop answering or answer nonsense.
 namespace plotvane::host::protocol {
@@ -35,8 +40,9 @@ namespace plotvane::host::protocol {
 /// Raised whenever a message changes meaning; both sides must speak the same version. Version 2:
 /// export issues are objects with severity and chart, no longer plain sentences. Version 3:
 /// exports take a scale and a JPEG quality and reply with the image's size and sheet name.
-/// Version 4: close, so that one host serves one workbook after another.
-constexpr int Version = 4;
+/// Version 4: close, so that one host serves one workbook after another. Version 5: open replies
+/// with the workbook's counts, and any request may set displayAlerts.
+constexpr int Version = 5;
 
 /// The greeting's "host" value.
 inline const QString HostTag = QStringLiteral("plotvane-host");
@@ -99,5 +105,32 @@ QJsonObject encodeExported(const platform::ExportedChart& exported);
 /// Parses the reply of an export. Returns false and sets \a error when it is not one that
 /// encodeExported() writes.
 bool decodeExported(const QJsonObject& reply, platform::ExportedChart* exported, QString* error);
+
+/// One count of a workbook, or why it could not be taken.
+struct Count
+{
+    int value = 0;
+    QString error; ///< empty: the count is value
+    friend bool operator==(const Count&, const Count&) = default;
+};
+
+/// What a workbook holds, as the reply to open carries it.
+struct WorkbookCounts
+{
+    Count worksheets;
+    QList<Count> chartObjects; ///< one a worksheet, the first worksheet's first
+    Count chartSheets;
+    friend bool operator==(const WorkbookCounts&, const WorkbookCounts&) = default;
+};
+
+/// Counts the sheets and charts of \a workbook, each count's failure kept as its error.
+WorkbookCounts countsOf(platform::SpreadsheetWorkbook& workbook);
+
+/// Returns \a counts as the "counts" value of the reply to open.
+QJsonObject encodeCounts(const WorkbookCounts& counts);
+
+/// Parses the "counts" value of the reply to open. Returns false and sets \a error when it is
+/// not one that encodeCounts() writes.
+bool decodeCounts(const QJsonValue& value, WorkbookCounts* counts, QString* error);
 
 } // namespace plotvane::host::protocol

@@ -96,6 +96,9 @@ QByteArray HostServer::handle(const QByteArray& line, bool* finished)
                   QStringLiteral("The chart host got a request it could not read (%1).").arg(parseError)}};
     } else {
         try {
+            const QJsonValue displayAlerts = request.value(QStringLiteral("displayAlerts"));
+            if (displayAlerts.isBool())
+                m_application->setDisplayAlerts(displayAlerts.toBool());
             reply = dispatch(request.value(QStringLiteral("call")).toString(), request, finished);
         } catch (const Error& e) {
             reply = {{QStringLiteral("ok"), false}, {QStringLiteral("error"), e.description()}};
@@ -121,9 +124,11 @@ QJsonObject HostServer::dispatch(const QString& call, const QJsonObject& request
         return okReply(m_application->name());
     if (call == Call::Open) {
         auto opened = m_application->openWorkbook(textArgument(request, "path"));
-        const int handle = m_nextHandle++;
-        m_workbooks.emplace(handle, std::move(opened));
-        return okReply(handle);
+        QJsonObject reply = okReply(m_nextHandle);
+        if (request.value(QStringLiteral("counts")).toBool())
+            reply.insert(QStringLiteral("counts"), encodeCounts(countsOf(*opened)));
+        m_workbooks.emplace(m_nextHandle++, std::move(opened));
+        return reply;
     }
     if (call == Call::WorksheetCount)
         return okReply(workbook(request).worksheetCount());

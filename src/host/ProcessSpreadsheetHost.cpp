@@ -13,6 +13,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <optional>
+
 namespace plotvane::host {
 
 /// The pipe to one host process: sends requests, waits for their replies within the time limit
@@ -28,6 +30,14 @@ public:
     /// Sends one request and returns the whole reply. Throws plotvane::Error with the host's
     /// description when the call failed there, or with the reason the host is gone.
     QJsonObject request(const QString& call, QJsonObject arguments);
+
+    /// Sends DisplayAlerts = \a on with the next request rather than as a call of its own: it
+    /// changes nothing until the host carries out a call. Throws when the host is gone.
+    void setDisplayAlertsWithNextCall(bool on);
+
+    /// Throws, as a request would, when the host is gone (a process that ended meanwhile is
+    /// found so); for answers kept on this side.
+    void checkServing();
 
     /// After the reply to quit: lets the process end, killing it when it does not.
     void finish();
@@ -52,6 +62,7 @@ private:
     QString m_gone; ///< why later calls fail; empty while the host serves
     bool m_quit = false;
     int m_nextId = 1;
+    std::optional<bool> m_displayAlerts; ///< to send with the next request
 };
 
 HostConnection::HostConnection(const ProcessHostOptions& options)
@@ -156,10 +167,29 @@ void HostConnection::waitForOutput(const QDeadlineTimer& deadline)
     loop.exec();
 }
 
+void HostConnection::checkServing()
+{
+    if (!m_gone.isEmpty())
+        throw HostLost(HostErrors::gone(m_gone));
+    if (!serving())
+        fail(HostErrors::ended(howItEnded()));
+}
+
+void HostConnection::setDisplayAlertsWithNextCall(bool on)
+{
+    if (!m_gone.isEmpty())
+        throw HostLost(HostErrors::gone(m_gone));
+    m_displayAlerts = on;
+}
+
 QJsonObject HostConnection::request(const QString& call, QJsonObject arguments)
 {
     if (!m_gone.isEmpty())
         throw HostLost(HostErrors::gone(m_gone));
+    if (m_displayAlerts) {
+        arguments.insert(QStringLiteral("displayAlerts"), *m_displayAlerts);
+        m_displayAlerts.reset();
+    }
     const int id = m_nextId++;
     arguments.insert(QStringLiteral("id"), id);
     arguments.insert(QStringLiteral("call"), call);
@@ -224,16 +254,22 @@ QJsonObject withSettings(QJsonObject arguments, const platform::ImageSettings& s
 class ProcessWorkbook : public platform::SpreadsheetWorkbook
 {
 public:
-    ProcessWorkbook(std::shared_ptr<HostConnection> connection, int handle, QString fileName)
+    ProcessWorkbook(std::shared_ptr<HostConnection> connection, int handle, QString fileName,
+                    protocol::WorkbookCounts counts)
         : m_connection(std::move(connection))
         , m_handle(handle)
         , m_fileName(std::move(fileName))
+        , m_counts(std::move(counts))
     {}
 
-    int worksheetCount() override { return intResult(call(protocol::Call::WorksheetCount, {})); }
+    // The counts came with the reply to open; they stand while the host serves.
+    int worksheetCount() override { return counted(m_counts.worksheets); }
 
     int chartObjectCount(int worksheet) override
     {
+        if (worksheet >= 1 && worksheet <= m_counts.chartObjects.size())
+            return counted(m_counts.chartObjects[worksheet - 1], QStringLiteral("worksheet %1").arg(worksheet));
+        // The host says what is wrong with a worksheet that is not there.
         return intResult(call(protocol::Call::ChartObjectCount, {{QStringLiteral("worksheet"), worksheet}}));
     }
 
@@ -249,7 +285,7 @@ public:
                                                                  settings)));
     }
 
-    int chartSheetCount() override { return intResult(call(protocol::Call::ChartSheetCount, {})); }
+    int chartSheetCount() override { return counted(m_counts.chartSheets); }
 
     platform::ExportedChart exportChartSheet(int chartSheet, const QString& fileName, const QString& filterName,
                                              const platform::ImageSettings& settings) override
@@ -262,6 +298,18 @@ public:
     }
 
 private:
+    int counted(const protocol::Count& count, const QString& where = {})
+    {
+        try {
+            m_connection->checkServing();
+        } catch (const HostLost& lost) {
+            throw HostLost(HostErrors::lostOn(m_fileName, where, lost.description()));
+        }
+        if (!count.error.isEmpty())
+            throw Error(count.error);
+        return count.value;
+    }
+
     // A host lost during the call is reported with the workbook and the chart it was on.
     QJsonObject call(const QString& name, QJsonObject arguments)
     {
@@ -290,6 +338,7 @@ private:
     std::shared_ptr<HostConnection> m_connection;
     int m_handle;
     QString m_fileName;
+    protocol::WorkbookCounts m_counts;
 };
 
 } // namespace
@@ -308,18 +357,24 @@ QString ProcessApplication::name()
 std::unique_ptr<platform::SpreadsheetWorkbook> ProcessApplication::openWorkbook(const QString& path)
 {
     const QString fileName = path.mid(path.lastIndexOf(u'/') + 1);
-    int handle = 0;
+    QJsonObject reply;
     try {
-        handle = intResult(m_connection->request(protocol::Call::Open, {{QStringLiteral("path"), path}}));
+        reply = m_connection->request(protocol::Call::Open,
+                                      {{QStringLiteral("path"), path}, {QStringLiteral("counts"), true}});
     } catch (const HostLost& lost) {
         throw HostLost(HostErrors::lostOn(fileName, {}, lost.description()));
     }
-    return std::make_unique<ProcessWorkbook>(m_connection, handle, fileName);
+    const int handle = intResult(reply);
+    protocol::WorkbookCounts counts;
+    QString error;
+    if (!protocol::decodeCounts(reply.value(QStringLiteral("counts")), &counts, &error))
+        throw Error(HostErrors::badAnswer(error));
+    return std::make_unique<ProcessWorkbook>(m_connection, handle, fileName, std::move(counts));
 }
 
 void ProcessApplication::setDisplayAlerts(bool on)
 {
-    m_connection->request(protocol::Call::DisplayAlerts, {{QStringLiteral("value"), on}});
+    m_connection->setDisplayAlertsWithNextCall(on);
 }
 
 void ProcessApplication::quit()

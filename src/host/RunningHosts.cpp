@@ -2,6 +2,7 @@
 
 #include "host/HostErrors.h"
 
+#include "engine/output/AtomicFile.h"
 #include "platform/Error.h"
 #include "platform/SpreadsheetHost.h"
 
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,7 +113,8 @@ QString notePath(const QString& folder, qint64 pid)
 
 QString thisProgram()
 {
-    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).fileName();
+    static const QString name = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).fileName();
+    return name;
 }
 
 } // namespace
@@ -140,18 +141,20 @@ void noteHostBusy(const QString& folder, qint64 pid, const QString& workbook, co
 {
     if (folder.isEmpty())
         return;
-    // Private to the user: the notes name the workbooks being read.
-    if (!QDir().mkpath(folder))
-        return;
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QJsonObject note{{QStringLiteral("workbook"), QDir::cleanPath(QFileInfo(workbook).absoluteFilePath())},
                            {QStringLiteral("program"), program.isEmpty() ? thisProgram() : program},
                            {QStringLiteral("started"), QString::fromLatin1(startTime(procRoot, pid))}};
-    QSaveFile file(notePath(folder, pid));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(note).toJson(QJsonDocument::Compact));
-        file.commit();
-    }
+    const QByteArray text = QJsonDocument(note).toJson(QJsonDocument::Compact);
+    // A note lives as long as its host and means nothing after a restart: it is never flushed to
+    // the disk, only renamed into place whole, as it is written for every workbook.
+    QString error;
+    if (engine::output::writeFileAtomically(notePath(folder, pid), text, &error))
+        return;
+    // The folder is made on first use, private to the user: the notes name the workbooks being read.
+    if (!QDir().mkpath(folder))
+        return;
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    engine::output::writeFileAtomically(notePath(folder, pid), text, &error);
 }
 
 void noteHostIdle(const QString& folder, qint64 pid)

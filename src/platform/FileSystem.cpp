@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include "platform/DiskFlush.h"
 #include "platform/Error.h"
 
 #include <QFile>
@@ -459,6 +460,11 @@ bool LocalFileSystem::directoryId(const QString& path, DirectoryId* id)
     if (id)
         *id = {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
     return true;
+}
+
+QString FileSystem::flushToDisk(const QStringList& paths, QString* failedFolder)
+{
+    return platform::flushToDisk(paths, failedFolder);
 }
 
 bool LocalFileSystem::isExistingFile(const QString& path)

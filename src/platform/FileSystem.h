@@ -89,6 +89,11 @@ public:
     /// True when \a path names a regular file that exists; never blocks (no FIFO or device is
     /// opened).
     virtual bool isExistingFile(const QString& path) = 0;
+
+    /// Waits until the files \a paths are on the disk, as platform::flushToDisk() does (which
+    /// this implementation calls): the reason they could not be, with \a failedFolder set, or
+    /// the empty text.
+    virtual QString flushToDisk(const QStringList& paths, QString* failedFolder);
 };
 
 /// The real file system of this machine.

@@ -33,7 +33,7 @@ protected:
     {
         QTextStream out(&outText);
         QTextStream err(&errText);
-        ExportCommand command({out, err, [this] { return input; }, terminal}, hosts, makeWorkerHosts);
+        ExportCommand command({out, err, [this] { return input; }, terminal, flushToDisk}, hosts, makeWorkerHosts);
         return command.execute(arguments);
     }
 
@@ -51,6 +51,11 @@ protected:
     cli::HostFactoryMaker makeWorkerHosts; ///< none: --jobs is not taken up
     QByteArray input;
     bool terminal = false;
+    std::function<QString(const QStringList&, QString*)> flushToDisk = [this](const QStringList& files, QString*) {
+        flushed.append(files);
+        return QString();
+    };
+    QList<QStringList> flushed; ///< the files of each flush to the disk
     QString outText;
     QString errText;
 };
@@ -309,6 +314,28 @@ TEST_F(ExportCommandTest, JsonFileTakesTheRecordsInstead)
 
     EXPECT_EQ(run({u"--json"_s, dir.file(u"no folder/run.jsonl"_s), u"--out"_s, dir.path(), u"/r/Book.xlsx"_s}),
               ExportCommand::UsageError);
+}
+
+TEST_F(ExportCommandTest, EveryFileWrittenIsFlushedToTheDiskOnceAtTheEnd)
+{
+    hosts.workbooks.insert(u"/r/A.xlsx"_s, {{2}, 1});
+    hosts.workbooks.insert(u"/r/B.xlsx"_s, {{1}, 0});
+    const QString json = dir.file(u"run.jsonl"_s);
+    EXPECT_EQ(run({u"--json"_s, json, u"--out"_s, dir.path(), u"/r/A.xlsx"_s, u"/r/B.xlsx"_s}), ExportCommand::Success);
+    EXPECT_EQ(flushed, (QList<QStringList>{{dir.path() + u"/A 1-1.jpg"_s, dir.path() + u"/A 1-2.jpg"_s,
+                                            u"/r/A 1-0.jpg"_s, dir.path() + u"/B 1-1.jpg"_s, json}}));
+}
+
+TEST_F(ExportCommandTest, AFailedFlushIsReportedWithItsFolder)
+{
+    hosts.workbooks.insert(u"/r/A.xlsx"_s, {{1}, 0});
+    flushToDisk = [this](const QStringList&, QString* folder) {
+        *folder = dir.path();
+        return u"Input/output error"_s;
+    };
+    EXPECT_EQ(run({u"--out"_s, dir.path(), u"/r/A.xlsx"_s}), ExportCommand::ReportsShown);
+    EXPECT_EQ(errText, u"plotvane-export: "_s + dir.path()
+                           + u": the files written here could not be flushed to the disk: Input/output error\n"_s);
 }
 
 TEST_F(ExportCommandTest, ProgressGoesToATerminalOnly)

@@ -45,8 +45,6 @@ FileCalls failing(const char* step, int code)
         calls.open = [fail](const char*, int, mode_t) { return fail(); };
     if (which == "write")
         calls.write = [fail](int, const void*, size_t) { return ssize_t(fail()); };
-    if (which == "fsync")
-        calls.fsync = [fail](int) { return fail(); };
     if (which == "close")
         calls.close = [fail](int fd) {
             ::close(fd);
@@ -91,7 +89,6 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, FailingWrite, testing::Values(
     FailedStep{"open",   EROFS,  u"Read-only file system"_s},
     FailedStep{"write",  ENOSPC, u"No space left on device"_s},
     FailedStep{"write",  EDQUOT, u"Disk quota exceeded"_s},
-    FailedStep{"fsync",  EIO,    u"Input/output error"_s},
     FailedStep{"close",  ENOSPC, u"No space left on device"_s},
     FailedStep{"rename", EACCES, u"Permission denied"_s}),
     [](const auto& testInfo) { return std::string(testInfo.param.step) + std::to_string(testInfo.index); });

@@ -208,6 +208,43 @@ TEST_F(BatchRun, SecondClickDuringARunDoesNothingAndLateEntriesWait)
     EXPECT_EQ(platform.spreadsheetHost.calls.count(u"create"_s), 5);
 }
 
+/// The local file system, with flushes to the disk scripted.
+class ScriptedFlush : public platform::LocalFileSystem
+{
+public:
+    QString failure; ///< the reason every flush fails with; empty: they succeed
+    QList<QStringList> flushed;
+    QString flushToDisk(const QStringList& paths, QString* failedFolder) override
+    {
+        flushed.append(paths);
+        if (!failure.isEmpty())
+            *failedFolder = u"/out"_s;
+        return failure;
+    }
+};
+
+// The images reach the disk once, at the end of the run, before "Done."; when they cannot, the
+// user is told so and the run does not say "Done.".
+TEST_F(BatchRun, FlushesEveryImageToTheDiskBeforeSayingDone)
+{
+    addWorkbooks({u"/r/One.xlsx"_s, u"/r/Two.xlsx"_s});
+    ScriptedFlush fileSystem;
+    platform::Services services{platform.runtime,    platform.settings,      fileSystem,    platform.shell,
+                                platform.fileDialog, platform.folderBrowser, platform.skin, &platform.spreadsheetHost};
+    chartexport::StartSaving(services, window);
+    EXPECT_EQ(fileSystem.flushed,
+              (QList<QStringList>{{output.path() + u"/One 1-1.jpg"_s, output.path() + u"/Two 1-1.jpg"_s}}));
+    EXPECT_EQ(platform.runtime.messageTexts(), QStringList{Done});
+
+    platform.runtime.messages.clear();
+    fileSystem.failure = u"Input/output error"_s;
+    chartexport::StartSaving(services, window);
+    EXPECT_EQ(
+        platform.runtime.messageTexts(),
+        QStringList{errorReportText(u"The images saved in /out could not be written to the disk: Input/output error"_s,
+                                    chartexport::StartSavingTag, 125)});
+}
+
 /// The local file system, except that one folder reads as one the user may not write (the tests
 /// may run as root, who may write anywhere).
 class ReadOnlyFolder : public platform::LocalFileSystem

@@ -394,23 +394,29 @@ INSTANTIATE_TEST_SUITE_P(Table, RunningHost, ::testing::Values(
 // workbook until the host is given back.
 TEST_F(WarmHosts, ALentHostIsNotedBusyWhileItHoldsAWorkbook)
 {
-    test::TempDir notes;
+    test::TempDir runtimeFolder;
+    // The notes' folder is made on the first note, private to the user.
+    const QString notes = runtimeFolder.file(u"plotvane-hosts"_s);
     host::WarmHostFactory hosts(testOptions());
-    hosts.setBusyFolder(notes.path());
+    hosts.setBusyFolder(notes);
     const QStringList paths = workbooks({u"Held.xlsx"_s});
     auto lent = hosts.createInstance();
     const qint64 pid = dynamic_cast<host::WarmHost&>(*lent).processId();
-    EXPECT_TRUE(host::busyHostProcesses(notes.path()).isEmpty()) << "lent, but nothing open yet";
+    EXPECT_TRUE(host::busyHostProcesses(notes).isEmpty()) << "lent, but nothing open yet";
     {
         const auto workbook = lent->openWorkbook(paths.front());
-        const QList<host::BusyHost> busy = host::busyHostProcesses(notes.path());
+        const QList<host::BusyHost> busy = host::busyHostProcesses(notes);
         ASSERT_EQ(busy.size(), 1);
         EXPECT_EQ(busy[0].pid, pid);
         EXPECT_EQ(busy[0].workbook, paths.front());
         EXPECT_EQ(busy[0].program, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        EXPECT_EQ(QFile::permissions(notes), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                 | QFileDevice::ReadUser | QFileDevice::WriteUser
+                                                 | QFileDevice::ExeUser);
+        EXPECT_EQ(QDir(notes).entryList(QDir::Files | QDir::Hidden), QStringList{QString::number(pid)});
     }
     lent->quit();
-    EXPECT_TRUE(host::busyHostProcesses(notes.path()).isEmpty());
+    EXPECT_TRUE(host::busyHostProcesses(notes).isEmpty());
     EXPECT_EQ(hosts.idleProcessIds(), QList<qint64>{pid});
 }
 

@@ -85,6 +85,35 @@ INSTANTIATE_TEST_SUITE_P(Table, UnreadableIssues, ::testing::Values(
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 // clang-format on
 
+TEST(HostProtocol, CountsGoOverThePipeAsTheyWere)
+{
+    using host::protocol::Count;
+    const host::protocol::WorkbookCounts counts{
+        {3, {}}, {{1, {}}, {0, u"The drawing part is damaged."_s}, {4, {}}}, {0, u"The workbook part is missing."_s}};
+    const QByteArray line = host::protocol::encode({{u"counts"_s, host::protocol::encodeCounts(counts)}});
+    QJsonObject message;
+    QString error;
+    ASSERT_TRUE(host::protocol::decode(line, &message, &error)) << error.toStdString();
+    host::protocol::WorkbookCounts decoded;
+    EXPECT_TRUE(host::protocol::decodeCounts(message.value(u"counts"_s), &decoded, &error)) << error.toStdString();
+    EXPECT_TRUE(decoded == counts);
+}
+
+TEST(HostProtocol, UnreadableCountsAreRefused)
+{
+    for (const char* json : {R"("3")", R"({"worksheets":2,"chartObjects":[1],"chartSheets":0})",
+                             R"({"worksheets":1,"chartObjects":[-1],"chartSheets":0})",
+                             R"({"worksheets":1,"chartObjects":[{"error":""}],"chartSheets":0})",
+                             R"({"worksheets":0,"chartObjects":[],"chartSheets":"1"})", R"({"chartObjects":[]})"}) {
+        const QJsonObject reply = QJsonDocument::fromJson(QByteArray(R"({"counts":)") + json + '}').object();
+        ASSERT_TRUE(reply.contains(u"counts"_s)) << json;
+        host::protocol::WorkbookCounts counts;
+        QString error;
+        EXPECT_FALSE(host::protocol::decodeCounts(reply.value(u"counts"_s), &counts, &error)) << json;
+        EXPECT_EQ(error, u"counts that are not counts"_s);
+    }
+}
+
 TEST(HostProtocol, ThousandsOfIssuesAreSummarisedWithinALine)
 {
     // A reply of 3000 issues of 10,000 characters each would be 30 MB; it arrives summarised.

@@ -41,7 +41,7 @@ protected:
 TEST_F(HostServerTest, GreetsWithItsVersion)
 {
     EXPECT_EQ(host::HostServer::greeting(),
-              QByteArray(R"({"host":"plotvane-host","name":"Plotvane Chart Host","protocol":4})"
+              QByteArray(R"({"host":"plotvane-host","name":"Plotvane Chart Host","protocol":5})"
                          "\n"));
 }
 
@@ -82,6 +82,27 @@ TEST_F(HostServerTest, AnswersEachCallUnderItsId)
 
     EXPECT_EQ(send(R"({"id":9,"call":"quit"})"), QByteArray(R"({"id":9,"ok":true})"));
     EXPECT_TRUE(lastFinished);
+}
+
+// A workbook's counts come with the reply to open, each failure as that count's error; a
+// request may set DisplayAlerts before it is carried out.
+TEST_F(HostServerTest, OpenRepliesWithTheCountsAndAnyCallCarriesDisplayAlerts)
+{
+    hosts.workbooks.insert(u"/r/Three.xlsx"_s, {{1, 0, 4}, 2});
+    hosts.failures.insert(u"chartObjectCount(2)"_s, u"The drawing part is damaged."_s);
+    EXPECT_EQ(send(R"({"id":1,"call":"open","path":"/r/Three.xlsx","counts":true,"displayAlerts":false})"),
+              QByteArray(R"({"counts":{"chartObjects":[1,{"error":"The drawing part is damaged."},4],)"
+                         R"("chartSheets":2,"worksheets":3},"id":1,"ok":true,"result":1})"));
+    EXPECT_EQ(hosts.calls, (QStringList{u"create"_s, u"displayAlerts(false)"_s, u"open"_s, u"worksheetCount"_s,
+                                        u"chartObjectCount(1)"_s, u"chartObjectCount(2)"_s, u"chartObjectCount(3)"_s,
+                                        u"chartSheetCount"_s}));
+
+    hosts.failures.insert(u"worksheetCount"_s, u"The workbook part is missing."_s);
+    EXPECT_EQ(send(R"({"id":2,"call":"open","path":"/r/Book.xlsx","counts":true})"),
+              QByteArray(R"({"counts":{"chartObjects":[],"chartSheets":1,)"
+                         R"("worksheets":{"error":"The workbook part is missing."}},"id":2,"ok":true,"result":2})"));
+    // Without counts asked for, the reply holds the handle alone.
+    EXPECT_EQ(send(R"({"id":3,"call":"open","path":"/r/Book.xlsx"})"), QByteArray(R"({"id":3,"ok":true,"result":3})"));
 }
 
 TEST_F(HostServerTest, CloseEndsTheOpenWorkbooksAndServesOn)

@@ -47,6 +47,15 @@ protected:
         return *application;
     }
 
+    /// Starts a host and opens in it a workbook "Q1 Sales.xlsx" of one chart.
+    std::unique_ptr<platform::SpreadsheetWorkbook> openChartWorkbook()
+    {
+        const QString book = dir.file(u"Q1 Sales.xlsx"_s);
+        EXPECT_TRUE(test::writeChartWorkbook(book, {}));
+        return start().openWorkbook(book);
+    }
+
+    test::TempDir dir;
     std::unique_ptr<host::ProcessApplication> application;
     qint64 pid = 0;
 };
@@ -71,17 +80,33 @@ TEST_F(ProcessHost, HostThatIsKilledFailsTheNextCall)
 
 TEST_F(ProcessHost, HostLostDuringAWorkbookCallNamesTheWorkbookAndTheChart)
 {
-    test::TempDir dir;
-    const QString book = dir.file(u"Q1 Sales.xlsx"_s);
-    ASSERT_TRUE(test::writeChartWorkbook(book, {}));
-    host::ProcessApplication& app = start();
-    const auto workbook = app.openWorkbook(book);
+    const auto workbook = openChartWorkbook();
     // SIGTERM rather than a crash's SIGSEGV: a host built with AddressSanitizer catches a SIGSEGV,
     // reports it and exits with a code, where a plain build dies by the signal.
     ::kill(pid_t(pid), SIGTERM);
     EXPECT_EQ(failureOf([&] { workbook->exportChartObject(1, 1, dir.file(u"a.jpg"_s), u"JPEG"_s, {}); }),
               u"\"Q1 Sales.xlsx\", worksheet 1 chart 1: The chart host ended unexpectedly (it was killed by signal "
               "15, SIGTERM)."_s);
+}
+
+// The counts come with the reply to open and are answered on this side; a host that has ended
+// meanwhile fails them all the same, naming the workbook.
+TEST_F(ProcessHost, CountsKeptFromTheOpeningFailOnceTheHostHasEnded)
+{
+    const auto workbook = openChartWorkbook();
+    ::kill(pid_t(pid), SIGSTOP);
+    // A stopped host answers no call: these answers were kept from the opening.
+    EXPECT_EQ(workbook->worksheetCount(), 1);
+    EXPECT_EQ(workbook->chartObjectCount(1), 1);
+    EXPECT_EQ(workbook->chartSheetCount(), 0);
+    ::kill(pid_t(pid), SIGKILL);
+    ASSERT_TRUE(endsSoon(pid));
+    EXPECT_EQ(
+        failureOf([&] { workbook->chartObjectCount(1); }),
+        u"\"Q1 Sales.xlsx\", worksheet 1: The chart host ended unexpectedly (it was killed by signal 9, SIGKILL)."_s);
+    EXPECT_TRUE(failureOf([&] {
+                    workbook->worksheetCount();
+                }).startsWith(u"\"Q1 Sales.xlsx\": The chart host is no longer running."_s));
 }
 
 TEST_F(ProcessHost, HostThatStopsAnsweringIsEndedAfterTheTimeLimit)

@@ -52,15 +52,6 @@ bool writeAll(const FileCalls& calls, int fd, const QByteArray& bytes)
     return true;
 }
 
-bool flushToDisk(const FileCalls& calls, int fd)
-{
-    if (calls.fsync(fd) == 0)
-        return true;
-    // A file system that cannot flush on request (some special and network ones) has taken
-    // the data as far as it can; anything else is a real failure of the write.
-    return errno == EINVAL || errno == ENOTSUP || errno == ENOSYS;
-}
-
 /// Gives the temporary file the permissions of the file it replaces, as editing that file in
 /// place would have kept them.
 void keepPermissions(int fd, const QByteArray& target)
@@ -77,7 +68,6 @@ const FileCalls& FileCalls::system()
     static const FileCalls calls{
         [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
         [](int fd, const void* data, size_t size) { return ::write(fd, data, size); },
-        [](int fd) { return ::fsync(fd); },
         [](int fd) { return ::close(fd); },
         [](const char* from, const char* to) { return ::rename(from, to); },
     };
@@ -101,10 +91,11 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     }
     keepPermissions(fd, target);
 
-    const bool written = writeAll(calls, fd, bytes) && flushToDisk(calls, fd);
+    const bool written = writeAll(calls, fd, bytes);
     int failure = written ? 0 : errno;
-    // On Linux the descriptor is released even when close() is interrupted, and the data was
-    // flushed above, so only a real error of close() counts.
+    // On Linux the descriptor is released even when close() is interrupted, and the data is
+    // then in the system's hands, so only a real error of close() (a network file system that
+    // could not store it) counts.
     if (calls.close(fd) != 0 && errno != EINTR && failure == 0)
         failure = errno;
     if (failure == 0 && calls.rename(temporary.constData(), target.constData()) != 0)

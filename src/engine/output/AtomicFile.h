@@ -15,7 +15,6 @@ struct FileCalls
 {
     std::function<int(const char* path, int flags, mode_t mode)> open;
     std::function<ssize_t(int fd, const void* data, size_t size)> write;
-    std::function<int(int fd)> fsync;
     std::function<int(int fd)> close;
     std::function<int(const char* from, const char* to)> rename;
 
@@ -24,9 +23,13 @@ struct FileCalls
 };
 
 /// Writes \a bytes to \a path so that \a path holds either its old content or all of \a bytes,
-/// never a part: the bytes go to a hidden temporary file in the same folder, every write, the
-/// flush to the disk and the close are checked, and only then is the file renamed over \a path.
-/// A file replaced keeps its permissions; a new one gets those of the umask.
+/// never a part, whatever happens to the program: the bytes go to a hidden temporary file in the
+/// same folder, every write and the close are checked, and only then is the file renamed over
+/// \a path. A file replaced keeps its permissions; a new one gets those of the umask.
+///
+/// The file is not flushed to the disk here: the program that asked for a run of images waits
+/// for all of them at once when the run ends (platform::flushToDisk()), one flush instead of one
+/// an image.
 ///
 /// Returns false on failure, with no file left behind, and sets \a error to the system's reason
 /// ("No space left on device", "Read-only file system", "Permission denied", ...).
