@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,9 +46,13 @@ std::string document()
            "<x:sheetData><row r=\"1\"><c r=\"A1\" s=\"3\"><v>1.5</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>a &amp; "
            "b</t></is></c></row>"
            "<row r=\"2\"><c r=\"A2\"><v>skipped</v></c><c><v>2</v></c></row>"
-           "<row r=\"3\" ht=\"" + std::string(5000, '7') + "\"><c r=\"A3\"><v><![CDATA[<raw>]]></v></c></row>"
-           "<row r=\"4\"><c><f>" + std::string(5000, 'x') + "</f></c><c/></row></x:sheetData>"
-           "<drawing r:id=\"rId1\"/></x:worksheet>";
+           "<row r=\"3\" ht=\""
+           + std::string(5000, '7')
+           + "\"><c r=\"A3\"><v><![CDATA[<raw>]]></v></c></row>"
+             "<row r=\"4\"><c><f>"
+           + std::string(5000, 'x')
+           + "</f></c><c/></row></x:sheetData>"
+             "<drawing r:id=\"rId1\"/></x:worksheet>";
 }
 
 std::vector<std::string> eventsInChunks(const std::string& doc, std::size_t chunk)
@@ -83,6 +89,20 @@ TEST(XmlStreamTest, markupThatNeverEndsIsAnError)
         ok = recorder.stream.feed(digits.data(), digits.size(), &error);
     EXPECT_FALSE(ok);
     EXPECT_EQ(error.toStdString(), "has markup that never ends");
+}
+
+TEST(XmlStreamTest, readsNumbersAsTheCParserDoes)
+{
+    // Whole numbers take a short path; every answer must be the C parser's to the bit.
+    for (const char* text : {"0", "-0", "007", "-42", "+7", " 3", "123456789012345", "-999999999999999",
+                             "1234567890123456", "9007199254740993", "123456789012345678901234", "1.5", "1e3",
+                             "-2.5E-3", "12abc", "1e400", "-1e400", "1e-400"}) {
+        const double expected = std::strtod(text, nullptr);
+        const double read = leadingNumber(text, -1);
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text << ": " << read << " against " << expected;
+    }
+    for (const char* text : {"", "-", "abc", "--1", "+-1"})
+        EXPECT_EQ(leadingNumber(text, -1), -1) << text;
 }
 
 } // namespace

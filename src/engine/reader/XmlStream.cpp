@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +35,19 @@ bool isSpace(char c)
 bool isNameChar(char c)
 {
     return !isSpace(c) && c != '<' && c != '>' && c != '/' && c != '=' && c != ':';
+}
+
+// Appends \a raw to \a out: a cell's value is a few bytes, which a loop copies for less than a
+// call to memcpy costs.
+void appendRun(std::string& out, std::string_view raw)
+{
+    constexpr std::size_t Short = 32;
+    if (raw.size() > Short) {
+        out.append(raw);
+        return;
+    }
+    for (const char c : raw)
+        out.push_back(c);
 }
 
 // Where \a c is first found in \a s from \a from, or npos. A worksheet's markup and text come in
@@ -97,6 +112,23 @@ bool appendEntity(std::string& out, std::string_view name)
         return false;
     }
     return true;
+}
+
+// The value of \a s when it is all a whole number of at most 15 digits (a sign allowed), which a
+// double holds exactly: a worksheet's counters and row numbers, read without the general parser.
+std::optional<double> shortInteger(std::string_view s)
+{
+    const bool negative = !s.empty() && s[0] == '-';
+    const std::string_view digits = s.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > 15)
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -double(value) : double(value);
 }
 
 std::string_view trimmedStart(std::string_view s)
@@ -170,7 +202,9 @@ std::size_t XmlStream::tagEnd(std::size_t lt) const
 {
     const std::string_view rest = m_buffer.substr(lt);
     std::size_t e = std::string::npos;
-    if (rest.starts_with("<!--"))
+    if (rest.size() > 1 && rest[1] != '!') // a tag, the most of any part: no comment or CDATA
+        e = (e = findChar(m_buffer, '>', lt + 1)) == std::string::npos ? e : e + 1;
+    else if (rest.starts_with("<!--"))
         e = (e = m_buffer.find("-->", lt + 4)) == std::string::npos ? e : e + 3;
     else if (rest.starts_with("<![CDATA["))
         e = (e = m_buffer.find("]]>", lt + 9)) == std::string::npos ? e : e + 3;
@@ -207,7 +241,13 @@ std::size_t XmlStream::skip(std::size_t pos)
 
 void XmlStream::markup(std::string_view t)
 {
-    if (t.starts_with("<![CDATA[")) {
+    if (t.size() > 1 && t[1] != '!' && t[1] != '?') {
+        // A tag, told apart by its second character alone.
+        if (t[1] == '/')
+            m_handler->end(tagName(t), t);
+        else
+            m_handler->start(tagName(t), t, t.size() > 2 && t[t.size() - 2] == '/');
+    } else if (t.starts_with("<![CDATA[")) {
         m_handler->text(t.substr(9, t.size() - 12), true);
     } else if (t.starts_with("<!") || t.starts_with("<?")) {
         m_handler->other(t);
@@ -239,7 +279,7 @@ void appendDecoded(std::string& out, std::string_view raw)
     for (;;) {
         const std::size_t amp = findChar(raw, '&', 0);
         if (amp == std::string_view::npos) {
-            out.append(raw);
+            appendRun(out, raw);
             return;
         }
         out.append(raw.substr(0, amp));
@@ -259,6 +299,8 @@ double leadingNumber(std::string_view s, double fallback)
     s = trimmedStart(s);
     if (s.size() > 1 && s[0] == '+' && s[1] != '-' && s[1] != '+')
         s.remove_prefix(1);
+    if (const std::optional<double> whole = shortInteger(s))
+        return *whole;
     double value = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (ec == std::errc::result_out_of_range) {

@@ -102,8 +102,17 @@ std::array<std::string_view, N> tagAttributes(std::string_view tag, const std::a
     std::array<std::string_view, N> values{};
     std::array<bool, N> found{};
     forEachAttribute(tag, [&](std::string_view name, std::string_view value) {
+        // Compared by hand: a call to memcmp for a name of a letter or two costs more.
+        const auto same = [name](std::string_view wanted) {
+            if (name.size() != wanted.size())
+                return false;
+            for (std::size_t k = 0; k < name.size(); ++k)
+                if (name[k] != wanted[k])
+                    return false;
+            return true;
+        };
         for (std::size_t i = 0; i < N; ++i)
-            if (!found[i] && name == names[i]) {
+            if (!found[i] && same(names[i])) {
                 values[i] = value;
                 found[i] = true;
             }
