@@ -55,9 +55,10 @@ std::string document()
              "<drawing r:id=\"rId1\"/></x:worksheet>";
 }
 
-std::vector<std::string> eventsInChunks(const std::string& doc, std::size_t chunk)
+std::vector<std::string> eventsInChunks(const std::string& doc, std::size_t chunk, const char* leaves = "")
 {
     Recorder recorder;
+    recorder.stream.reportLeaves(leaves);
     QString error;
     for (std::size_t at = 0; at < doc.size(); at += chunk)
         EXPECT_TRUE(recorder.stream.feed(doc.data() + at, std::min(chunk, doc.size() - at), &error))
@@ -74,8 +75,36 @@ TEST(XmlStreamTest, reportsTheSameEventsHoweverThePartIsCut)
     ASSERT_NE(std::find(whole.begin(), whole.end(), "cdata <raw>"), whole.end());
     ASSERT_EQ(std::find(whole.begin(), whole.end(), "text skipped"), whole.end()) << "row 2 is skipped";
     ASSERT_EQ(whole.back(), "end worksheet </x:worksheet>");
-    for (const std::size_t chunk : {1, 2, 3, 5, 7, 13, 64, 255, 256, 257, 1000, 4095, 4096, 4097, 6000})
+    for (const std::size_t chunk : {1, 2, 3, 5, 7, 13, 64, 255, 256, 257, 1000, 4095, 4096, 4097, 6000}) {
         EXPECT_EQ(eventsInChunks(doc, chunk), whole) << "in chunks of " << chunk << " bytes";
+        // Leaves reported whole stand for the same events, in whatever chunk their end falls.
+        EXPECT_EQ(eventsInChunks(doc, chunk, "v"), whole) << "leaves, in chunks of " << chunk << " bytes";
+    }
+}
+
+// Records the leaves it is given whole.
+class LeafRecorder : public Recorder
+{
+public:
+    void leaf(std::string_view name, std::string_view tag, std::string_view raw, std::string_view endTag) override
+    {
+        events.push_back("leaf " + std::string(name) + " " + std::string(tag) + std::string(raw) + std::string(endTag));
+    }
+};
+
+TEST(XmlStreamTest, reportsElementsOfTextAloneAsLeaves)
+{
+    LeafRecorder recorder;
+    recorder.stream.reportLeaves("v");
+    const std::string doc = "<c><x:v a=\"1\">1 &lt; 2</x:v><v></v><v><![CDATA[3]]></v><v>4<!-- -->5</v><t>6</t></c>";
+    QString error;
+    ASSERT_TRUE(recorder.stream.feed(doc.data(), doc.size(), &error));
+    const std::vector<std::string> expected = {"start c <c>", "leaf v <x:v a=\"1\">1 &lt; 2</x:v>", "leaf v <v></v>",
+                                               // Content other than text is read tag by tag.
+                                               "start v <v>", "cdata 3", "end v </v>", "start v <v>", "text 4",
+                                               "other <!-- -->", "text 5", "end v </v>", "start t <t>", "text 6",
+                                               "end t </t>", "end c </c>"};
+    EXPECT_EQ(recorder.events, expected);
 }
 
 TEST(XmlStreamTest, markupThatNeverEndsIsAnError)

@@ -92,7 +92,9 @@ public:
     explicit SheetHandler(const SheetScan& scan)
         : m_scan(scan)
         , m_stopRow(std::max(scan.layout ? scan.layoutRows : 0, scan.cells ? scan.cells->lastRow() : 0))
-    {}
+    {
+        m_stream.reportLeaves("v");
+    }
 
     bool feed(const char* data, std::size_t size, QString* error) { return m_stream.feed(data, size, error); }
     const QByteArray& reduced() const { return m_reduced; }
@@ -146,6 +148,17 @@ public:
             into->append(raw);
         else
             appendDecoded(*into, raw);
+    }
+
+    // <v> as a whole: a cell's value, read where it lies.
+    void leaf(std::string_view name, std::string_view tag, std::string_view raw, std::string_view endTag) override
+    {
+        if (!m_inCell || m_inValue || name != "v") {
+            XmlStream::Handler::leaf(name, tag, raw, endTag);
+            return;
+        }
+        m_hasValue = true;
+        appendDecoded(m_value, raw);
     }
 
     void other(std::string_view markup) override

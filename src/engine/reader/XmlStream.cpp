@@ -191,10 +191,41 @@ std::size_t XmlStream::run(std::string_view buffer)
             pos = lt;
             break;
         }
-        markup(m_buffer.substr(lt, end - lt));
+        const std::string_view t = m_buffer.substr(lt, end - lt);
+        if (const std::size_t after = leaf(lt, t); after != std::string::npos) {
+            pos = after;
+            continue;
+        }
+        markup(t);
         pos = end;
     }
     return pos;
+}
+
+// When \a t, the markup at \a lt, opens an element reportLeaves() asked for whose text and end
+// tag follow whole in the buffer, reports it as a leaf and returns one past its end tag; else
+// npos, and it is read tag by tag.
+std::size_t XmlStream::leaf(std::size_t lt, std::string_view t)
+{
+    if (m_leaf.empty() || t.size() < 3 || t[1] == '/' || t[1] == '!' || t[1] == '?' || t[t.size() - 2] == '/')
+        return std::string::npos;
+    std::size_t q = 1;
+    while (q < t.size() && !isSpace(t[q]) && t[q] != '/' && t[q] != '>')
+        ++q;
+    const std::string_view qualified = t.substr(1, q - 1);
+    const std::string_view name = tagName(t);
+    if (name != m_leaf)
+        return std::string::npos;
+    const std::size_t textStart = lt + t.size();
+    const std::size_t close = findChar(m_buffer, '<', textStart);
+    const std::size_t endSize = qualified.size() + 3; // "</" qualified ">"
+    if (close == std::string::npos || m_buffer.size() - close < endSize)
+        return std::string::npos;
+    const std::string_view endTag = m_buffer.substr(close, endSize);
+    if (endTag[1] != '/' || endTag.back() != '>' || endTag.substr(2, qualified.size()) != qualified)
+        return std::string::npos;
+    m_handler->leaf(name, t, m_buffer.substr(textStart, close - textStart), endTag);
+    return close + endSize;
 }
 
 // One past the end of the markup starting at \a lt, or npos when it is not complete yet.

@@ -26,6 +26,16 @@ public:
         virtual void text(std::string_view raw, bool cdata) = 0;
         /// Anything else: comments, processing instructions, the XML declaration.
         virtual void other(std::string_view markup) { (void)markup; }
+        /// An element of the name reportLeaves() asked for whose content is only text, whole:
+        /// \a tag its start tag, \a raw its text as written, \a endTag its end tag. By default
+        /// the start, text and end it stands for.
+        virtual void leaf(std::string_view name, std::string_view tag, std::string_view raw, std::string_view endTag)
+        {
+            start(name, tag, false);
+            if (!raw.empty())
+                text(raw, false);
+            end(name, endTag);
+        }
     };
 
     explicit XmlStream(Handler* handler)
@@ -41,9 +51,15 @@ public:
     /// reader skip the rows it does not need without tokenizing them.
     void skipToEndOf(std::string_view localName) { m_skipTo = localName; }
 
+    /// Reports the elements named \a localName whose content is only text by one leaf() each, in
+    /// place of three calls: a worksheet's values (<v>). A reader asks this only of elements it
+    /// never skips from.
+    void reportLeaves(std::string_view localName) { m_leaf = localName; }
+
 private:
     std::size_t run(std::string_view buffer);
     std::size_t tagEnd(std::size_t lt) const;
+    std::size_t leaf(std::size_t lt, std::string_view t);
     std::size_t skip(std::size_t pos);
     void markup(std::string_view t);
 
@@ -51,6 +67,7 @@ private:
     std::string m_pending;     // what the last chunk cut
     std::string_view m_buffer; // what run() tokenizes: a chunk, or m_pending
     std::string_view m_skipTo;
+    std::string_view m_leaf;
 };
 
 /// The local name of the element a tag opens or closes: "c" for "<x:c r=\"A1\">" and "</c>".
