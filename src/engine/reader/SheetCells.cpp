@@ -94,6 +94,8 @@ void SheetCells::store(int row, int column, const CellValue& value)
                 b.cells.reserve(std::size_t(b.range.cellCount()));
             b.cells.resize(std::size_t(row - b.range.firstRow + 1) * std::size_t(b.width));
         }
+        if (value.type == CellValue::Type::SharedString)
+            ++m_sharedStringCells;
         b.cells[at] = cell;
     }
 }
@@ -142,6 +144,8 @@ void SheetCells::visit(const CellRange& range, const std::function<void(const Ce
 
 void SheetCells::sharedStrings(std::vector<int>* indexes) const
 {
+    if (m_sharedStringCells == 0)
+        return;
     for (const Block& b : m_blocks)
         for (const Cell& c : b.cells)
             if (CellValue::Type(c.type) == CellValue::Type::SharedString && c.item >= 0)

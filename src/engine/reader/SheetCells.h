@@ -82,6 +82,7 @@ private:
 
     std::vector<Block> m_blocks;
     QStringList m_texts;
+    qint64 m_sharedStringCells = 0; // kept, so that a store of numbers is not searched for them
     int m_firstRow = 1;
     int m_lastRow = 0;
 };

@@ -214,7 +214,7 @@ std::size_t XmlStream::leaf(std::size_t lt, std::string_view t)
         ++q;
     const std::string_view qualified = t.substr(1, q - 1);
     const std::string_view name = tagName(t);
-    if (name != m_leaf)
+    if (!sameName(name, m_leaf))
         return std::string::npos;
     const std::size_t textStart = lt + t.size();
     const std::size_t close = findChar(m_buffer, '<', textStart);
@@ -222,7 +222,7 @@ std::size_t XmlStream::leaf(std::size_t lt, std::string_view t)
     if (close == std::string::npos || m_buffer.size() - close < endSize)
         return std::string::npos;
     const std::string_view endTag = m_buffer.substr(close, endSize);
-    if (endTag[1] != '/' || endTag.back() != '>' || endTag.substr(2, qualified.size()) != qualified)
+    if (endTag[1] != '/' || endTag.back() != '>' || !sameName(endTag.substr(2, qualified.size()), qualified))
         return std::string::npos;
     m_handler->leaf(name, t, m_buffer.substr(textStart, close - textStart), endTag);
     return close + endSize;

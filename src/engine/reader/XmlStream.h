@@ -76,6 +76,18 @@ std::string_view tagName(std::string_view tag);
 /// The raw value of the attribute \a name (local name) of start tag \a tag; empty when absent.
 std::string_view tagAttribute(std::string_view tag, std::string_view name);
 
+/// Whether \a a and \a b are the same name, compared by hand: a call to memcmp costs more than
+/// comparing a name of a letter or two.
+inline bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 /// Calls \a take(name, value) for each attribute of start tag \a tag in order, with its local
 /// name and raw value: one pass for a reader that wants several of them.
 template <typename Take>
@@ -119,17 +131,8 @@ std::array<std::string_view, N> tagAttributes(std::string_view tag, const std::a
     std::array<std::string_view, N> values{};
     std::array<bool, N> found{};
     forEachAttribute(tag, [&](std::string_view name, std::string_view value) {
-        // Compared by hand: a call to memcmp for a name of a letter or two costs more.
-        const auto same = [name](std::string_view wanted) {
-            if (name.size() != wanted.size())
-                return false;
-            for (std::size_t k = 0; k < name.size(); ++k)
-                if (name[k] != wanted[k])
-                    return false;
-            return true;
-        };
         for (std::size_t i = 0; i < N; ++i)
-            if (!found[i] && same(names[i])) {
+            if (!found[i] && sameName(name, names[i])) {
                 values[i] = value;
                 found[i] = true;
             }
