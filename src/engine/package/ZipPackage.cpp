@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <system_error>
 
 using namespace Qt::StringLiterals;
 
@@ -220,16 +222,24 @@ bool ZipPackage::stream(const QString& partName, const std::function<bool(const 
         return std::int64_t(n);
     };
     bool ok = false;
+    std::optional<ReadAhead> ahead;
     if (statedSize(d->archive, *it) >= m_limits.readAhead) {
+        try {
+            ahead.emplace(read, chunkSize);
+        } catch (const std::system_error&) {
+            // No thread to be had: the part is inflated where it is read.
+        }
+    }
+    if (ahead) {
         // Inflated on a second thread while the sink reads; that thread is stopped and joined
         // before the part is closed. A failure is reported once the chunks before it are read,
         // and not at all when the sink stopped before them.
-        ReadAhead ahead(read, chunkSize);
         bool ended = false;
-        ok = deliver([&](const char** data, std::size_t* size) { return !(ended = !ahead.next(data, size)); }, partName,
-                     m_limits, &d->totalRead, sink, error);
+        ok = deliver([&](const char** data, std::size_t* size) { return !(ended = !ahead->next(data, size)); },
+                     partName, m_limits, &d->totalRead, sink, error);
         if (ok && ended)
-            *error = ahead.error();
+            *error = ahead->error();
+        ahead.reset(); // the thread is joined here, before the part is closed
     } else {
         QByteArray buffer(qsizetype(chunkSize), Qt::Uninitialized);
         ok = deliver(
