@@ -136,6 +136,16 @@ QString busyHostsFolder()
     return runtime + QStringLiteral("/plotvane-hosts");
 }
 
+qint64 residentBytes(const QString& procRoot, qint64 pid)
+{
+    QFile statm(procRoot + QStringLiteral("/%1/statm").arg(pid));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    // "size resident shared text lib data dt", in pages.
+    const QList<QByteArray> fields = statm.read(256).split(' ');
+    return fields.value(1).toLongLong() * qint64(::sysconf(_SC_PAGESIZE));
+}
+
 void noteHostBusy(const QString& folder, qint64 pid, const QString& workbook, const QString& procRoot,
                   const QString& program)
 {

@@ -43,6 +43,10 @@ struct BusyHost
     QString program;  ///< the file name of the program driving it
 };
 
+/// The memory process \a pid (found under \a procRoot) holds in RAM, in bytes; 0 when it cannot
+/// be read.
+qint64 residentBytes(const QString& procRoot, qint64 pid);
+
 /// Notes in \a folder that host \a pid (its process found under \a procRoot) has \a workbook open
 /// for \a program (empty: this program). Never fails: a note that cannot be written leaves the
 /// host counted idle.

@@ -85,6 +85,7 @@ struct WarmHostFactory::Pool
 {
     ProcessHostFactory processes;
     int workbooksPerHost;
+    qint64 residentLimit = DefaultResidentLimit;
     std::vector<std::unique_ptr<WarmHost::Lent>> idle;
     bool closed = false; ///< the factory is gone: hosts given back end instead
     std::chrono::milliseconds idleLimit = DefaultIdleLimit;
@@ -149,7 +150,8 @@ struct WarmHostFactory::Pool
     /// Keeps \a host for the next instance, or ends it when it has served its share.
     void giveBack(std::unique_ptr<WarmHost::Lent> host)
     {
-        if (closed || host->workbooksOpened >= workbooksPerHost) {
+        if (closed || host->workbooksOpened >= workbooksPerHost
+            || residentBytes(processes.options().procRoot, host->pid) > residentLimit) {
             host->application->quit();
             return;
         }
@@ -203,6 +205,7 @@ private:
 WarmHostFactory::WarmHostFactory(ProcessHostOptions options, int workbooksPerHost)
     : m_pool(std::make_shared<Pool>(Pool{ProcessHostFactory(std::move(options)),
                                          std::max(1, workbooksPerHost),
+                                         DefaultResidentLimit,
                                          {},
                                          false,
                                          DefaultIdleLimit,
@@ -255,6 +258,11 @@ void WarmHostFactory::setIdleLimit(std::chrono::milliseconds limit)
 {
     m_pool->idleLimit = limit;
     m_pool->armIdleTimer();
+}
+
+void WarmHostFactory::setResidentLimit(qint64 bytes)
+{
+    m_pool->residentLimit = bytes;
 }
 
 void WarmHostFactory::setBusyFolder(const QString& folder)
