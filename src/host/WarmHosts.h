@@ -28,7 +28,7 @@ namespace plotvane::host {
 /// have been idle for the idle limit (when the factory's thread runs an event loop), with the
 /// factory, and every host with the program.
 ///
-/// While a lent host has a workbook open, it is noted busy (see noteHostBusy()), so that other
+/// While a lent host has a workbook open, it is noted busy (see BusyNote), so that other
 /// programs can tell it from an idle one.
 ///
 /// A factory and the instances it lends belong to the thread that made it (each host's pipe

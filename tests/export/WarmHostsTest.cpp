@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <csignal>
 #include <functional>
 
@@ -369,12 +371,13 @@ TEST_P(RunningHost, CountsOnlyAnotherProgramsHostBusyWithWhatMatters)
     seeProcess(hosts.idleProcessIds().value(0));
 
     std::unique_ptr<host::ProcessApplication> othersHost;
+    std::optional<host::BusyNote> othersNote; ///< stays after the host has ended, as a crash leaves it
     if (other != u"none"_s) {
         othersHost = std::make_unique<host::ProcessApplication>(testOptions());
         seeProcess(othersHost->processId());
+        othersNote.emplace(notes.path(), othersHost->processId(), proc.path());
         if (other != u"idle"_s)
-            host::noteHostBusy(notes.path(), othersHost->processId(), c.listed ? listed.front() : elsewhere,
-                               proc.path(), other);
+            othersNote->markBusy(c.listed ? listed.front() : elsewhere, other);
     }
 
     test::FakePlatform platform;
