@@ -2,7 +2,6 @@
 
 #include "host/HostErrors.h"
 
-#include "engine/output/AtomicFile.h"
 #include "platform/Error.h"
 #include "platform/SpreadsheetHost.h"
 
@@ -13,6 +12,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,32 +138,84 @@ QString busyHostsFolder()
     return runtime + QStringLiteral("/plotvane-hosts");
 }
 
-void noteHostBusy(const QString& folder, qint64 pid, const QString& workbook, const QString& procRoot,
-                  const QString& program)
+qint64 residentBytes(const QString& procRoot, qint64 pid)
 {
-    if (folder.isEmpty())
-        return;
-    const QJsonObject note{{QStringLiteral("workbook"), QDir::cleanPath(QFileInfo(workbook).absoluteFilePath())},
-                           {QStringLiteral("program"), program.isEmpty() ? thisProgram() : program},
-                           {QStringLiteral("started"), QString::fromLatin1(startTime(procRoot, pid))}};
-    const QByteArray text = QJsonDocument(note).toJson(QJsonDocument::Compact);
-    // A note lives as long as its host and means nothing after a restart: it is never flushed to
-    // the disk, only renamed into place whole, as it is written for every workbook.
-    QString error;
-    if (engine::output::writeFileAtomically(notePath(folder, pid), text, &error))
-        return;
-    // The folder is made on first use, private to the user: the notes name the workbooks being read.
-    if (!QDir().mkpath(folder))
-        return;
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    engine::output::writeFileAtomically(notePath(folder, pid), text, &error);
+    QFile statm(procRoot + QStringLiteral("/%1/statm").arg(pid));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    // "size resident shared text lib data dt", in pages.
+    const QList<QByteArray> fields = statm.read(256).split(' ');
+    return fields.value(1).toLongLong() * qint64(::sysconf(_SC_PAGESIZE));
 }
 
-void noteHostIdle(const QString& folder, qint64 pid)
+namespace {
+
+/// Opens the note of host \a pid in \a folder for writing, emptied; -1 when it cannot be. The
+/// folder is made on first use, private to the user: the notes name the workbooks being read.
+int openNote(const QString& folder, qint64 pid)
 {
-    if (folder.isEmpty())
+    const QByteArray path = QFile::encodeName(notePath(folder, pid));
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW;
+    int fd = ::open(path.constData(), flags, 0600);
+    if (fd < 0 && errno == ENOENT && QDir().mkpath(folder)) {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        fd = ::open(path.constData(), flags, 0600);
+    }
+    return fd;
+}
+
+QByteArray noteText(const QString& workbook, const QString& program, const QByteArray& started)
+{
+    const QJsonObject note{{QStringLiteral("workbook"), QDir::cleanPath(QFileInfo(workbook).absoluteFilePath())},
+                           {QStringLiteral("program"), program.isEmpty() ? thisProgram() : program},
+                           {QStringLiteral("started"), QString::fromLatin1(started)}};
+    return QJsonDocument(note).toJson(QJsonDocument::Compact);
+}
+
+/// Writes \a text over the note open as \a fd; false when it could not be written whole.
+bool rewriteNote(int fd, const QByteArray& text)
+{
+    return ::pwrite(fd, text.constData(), size_t(text.size()), 0) == text.size() && ::ftruncate(fd, text.size()) == 0;
+}
+
+} // namespace
+
+BusyNote::BusyNote(QString folder, qint64 pid, QString procRoot)
+    : m_folder(std::move(folder))
+    , m_pid(pid)
+    , m_procRoot(std::move(procRoot))
+{}
+
+BusyNote::~BusyNote()
+{
+    if (m_fd < 0)
         return;
-    QFile::remove(notePath(folder, pid));
+    ::close(m_fd);
+    ::unlink(QFile::encodeName(notePath(m_folder, m_pid)).constData());
+}
+
+void BusyNote::markBusy(const QString& workbook, const QString& program)
+{
+    if (m_folder.isEmpty())
+        return;
+    if (m_fd < 0) {
+        m_fd = openNote(m_folder, m_pid);
+        m_started = startTime(m_procRoot, m_pid);
+    }
+    // A note written short is harmless: the reader finds no note it can read and counts the
+    // host idle.
+    if (m_fd >= 0 && !rewriteNote(m_fd, noteText(workbook, program, m_started)))
+        markIdle();
+}
+
+void BusyNote::markIdle()
+{
+    if (m_fd >= 0 && ::ftruncate(m_fd, 0) != 0) {
+        // An idle host whose note cannot be emptied must not be read as busy.
+        ::close(m_fd);
+        m_fd = -1;
+        ::unlink(QFile::encodeName(notePath(m_folder, m_pid)).constData());
+    }
 }
 
 QList<BusyHost> busyHostProcesses(const QString& folder, const QString& procRoot)

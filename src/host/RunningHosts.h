@@ -43,14 +43,38 @@ struct BusyHost
     QString program;  ///< the file name of the program driving it
 };
 
-/// Notes in \a folder that host \a pid (its process found under \a procRoot) has \a workbook open
-/// for \a program (empty: this program). Never fails: a note that cannot be written leaves the
-/// host counted idle.
-void noteHostBusy(const QString& folder, qint64 pid, const QString& workbook,
-                  const QString& procRoot = QStringLiteral("/proc"), const QString& program = {});
+/// The memory process \a pid (found under \a procRoot) holds in RAM, in bytes; 0 when it cannot
+/// be read.
+qint64 residentBytes(const QString& procRoot, qint64 pid);
 
-/// Removes the note of host \a pid from \a folder.
-void noteHostIdle(const QString& folder, qint64 pid);
+/// The busy note of one warm host, kept open while the host lives, so that marking the host busy
+/// for each workbook of a batch and idle after it rewrites the note in place instead of making
+/// and removing a file every time. A reader that catches a note half-rewritten reads the host as
+/// idle for that moment; the question it answers is asked once, before a run.
+class BusyNote
+{
+public:
+    /// The note of host \a pid in \a folder, whose process is found under \a procRoot. Nothing
+    /// is written until the host is marked busy.
+    BusyNote(QString folder, qint64 pid, QString procRoot = QStringLiteral("/proc"));
+    /// Removes the note: the host has ended.
+    ~BusyNote();
+    BusyNote(const BusyNote&) = delete;
+    BusyNote& operator=(const BusyNote&) = delete;
+
+    /// Notes the host busy with \a workbook for \a program (empty: this program). Never fails: a
+    /// note that cannot be written leaves the host counted idle.
+    void markBusy(const QString& workbook, const QString& program = {});
+    /// Notes the host idle: the note is emptied.
+    void markIdle();
+
+private:
+    QString m_folder;
+    qint64 m_pid;
+    QString m_procRoot;
+    QByteArray m_started; ///< the process's start time, which tells it from a later one of its id
+    int m_fd = -1;
+};
 
 /// The live hosts of this user (see runningHostProcesses()) that have a note in \a folder. A
 /// note left by a host that has ended, or whose process id another process has taken since,

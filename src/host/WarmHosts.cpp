@@ -59,24 +59,20 @@ private:
 /// A host process with the number of workbooks it has opened.
 struct WarmHost::Lent
 {
-    Lent(const ProcessHostOptions& options, QString busyNotes)
+    Lent(const ProcessHostOptions& options, const QString& busyNotes)
         : application(std::make_unique<ProcessApplication>(options))
         , pid(application->processId())
-        , busyFolder(std::move(busyNotes))
+        , busyNote(busyNotes, pid, options.procRoot)
     {
         OwnHosts::instance().add(pid);
     }
-    ~Lent()
-    {
-        noteHostIdle(busyFolder, pid);
-        OwnHosts::instance().remove(pid);
-    }
+    ~Lent() { OwnHosts::instance().remove(pid); }
     Lent(const Lent&) = delete;
     Lent& operator=(const Lent&) = delete;
 
     std::unique_ptr<ProcessApplication> application; ///< dropping it ends the process
     qint64 pid;
-    QString busyFolder;
+    BusyNote busyNote; ///< removed with the host
     int workbooksOpened = 0;
     std::chrono::steady_clock::time_point idleSince;
 };
@@ -85,6 +81,7 @@ struct WarmHostFactory::Pool
 {
     ProcessHostFactory processes;
     int workbooksPerHost;
+    qint64 residentLimit = DefaultResidentLimit;
     std::vector<std::unique_ptr<WarmHost::Lent>> idle;
     bool closed = false; ///< the factory is gone: hosts given back end instead
     std::chrono::milliseconds idleLimit = DefaultIdleLimit;
@@ -149,7 +146,8 @@ struct WarmHostFactory::Pool
     /// Keeps \a host for the next instance, or ends it when it has served its share.
     void giveBack(std::unique_ptr<WarmHost::Lent> host)
     {
-        if (closed || host->workbooksOpened >= workbooksPerHost) {
+        if (closed || host->workbooksOpened >= workbooksPerHost
+            || residentBytes(processes.options().procRoot, host->pid) > residentLimit) {
             host->application->quit();
             return;
         }
@@ -203,6 +201,7 @@ private:
 WarmHostFactory::WarmHostFactory(ProcessHostOptions options, int workbooksPerHost)
     : m_pool(std::make_shared<Pool>(Pool{ProcessHostFactory(std::move(options)),
                                          std::max(1, workbooksPerHost),
+                                         DefaultResidentLimit,
                                          {},
                                          false,
                                          DefaultIdleLimit,
@@ -257,6 +256,11 @@ void WarmHostFactory::setIdleLimit(std::chrono::milliseconds limit)
     m_pool->armIdleTimer();
 }
 
+void WarmHostFactory::setResidentLimit(qint64 bytes)
+{
+    m_pool->residentLimit = bytes;
+}
+
 void WarmHostFactory::setBusyFolder(const QString& folder)
 {
     m_pool->busyFolder = folder;
@@ -299,7 +303,7 @@ std::unique_ptr<platform::SpreadsheetWorkbook> WarmHost::openWorkbook(const QStr
     ProcessApplication& host = application();
     // Counted before the call: a workbook that fails to open has still used the host.
     ++m_host->workbooksOpened;
-    noteHostBusy(m_host->busyFolder, m_host->pid, path, m_pool->processes.options().procRoot);
+    m_host->busyNote.markBusy(path);
     return std::make_unique<WarmWorkbook>(host.openWorkbook(path), m_returned);
 }
 
@@ -315,7 +319,7 @@ void WarmHost::quit()
     *m_returned = true;
     // A host that cannot close its workbooks is not trusted with the next: dropping it ends it.
     host->application->closeWorkbooks();
-    noteHostIdle(host->busyFolder, host->pid);
+    host->busyNote.markIdle();
     m_pool->giveBack(std::move(host));
 }
 

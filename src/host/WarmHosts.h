@@ -19,13 +19,16 @@ namespace plotvane::host {
 /// instead of ending it. A host is ended instead of given back, and the next instance gets a
 /// fresh one, when it was lost (it crashed, was killed, stopped answering or broke the
 /// protocol; the call that found out failed, as with ProcessHostFactory), when closing its
-/// workbooks failed, or once it has opened workbooksPerHost workbooks, so that whatever a host
-/// accumulates over a long batch (memory it cannot hand back, caches) is bounded. An instance
+/// workbooks failed, once it has opened workbooksPerHost workbooks, or when it holds more memory
+/// than the resident limit, so that whatever a host accumulates over a long batch (memory it
+/// cannot hand back after a large workbook, caches) is bounded while a batch of small workbooks
+/// is not slowed by fresh hosts (each costs about 25 ms of CPU to start and draw a first chart,
+/// a dozen small workbooks' worth). An instance
 /// dropped without quit() ends its host, as ProcessHostFactory's do. Idle hosts end once they
 /// have been idle for the idle limit (when the factory's thread runs an event loop), with the
 /// factory, and every host with the program.
 ///
-/// While a lent host has a workbook open, it is noted busy (see noteHostBusy()), so that other
+/// While a lent host has a workbook open, it is noted busy (see BusyNote), so that other
 /// programs can tell it from an idle one.
 ///
 /// A factory and the instances it lends belong to the thread that made it (each host's pipe
@@ -34,7 +37,10 @@ class WarmHostFactory : public platform::SpreadsheetHostFactory
 {
 public:
     /// How many workbooks a host opens before it is replaced by a fresh one.
-    static constexpr int DefaultWorkbooksPerHost = 100;
+    static constexpr int DefaultWorkbooksPerHost = 1000;
+    /// How much memory a host may hold when it is given back and still serve the next workbook:
+    /// a host at rest after small workbooks holds about 30 MB, after a 200,000-row sheet about 90.
+    static constexpr qint64 DefaultResidentLimit = qint64(256) << 20;
     /// How long a host may sit idle before it ends: long enough to serve a batch, or the next
     /// run straight after, without starting afresh.
     static constexpr std::chrono::milliseconds DefaultIdleLimit{10000};
@@ -59,6 +65,8 @@ public:
 
     /// Sets how long a host may sit idle before it ends.
     void setIdleLimit(std::chrono::milliseconds limit);
+    /// Sets how much memory (resident, in bytes) a host may hold when it is given back.
+    void setResidentLimit(qint64 bytes);
     /// Sets the folder of the busy notes (busyHostsFolder() unless set).
     void setBusyFolder(const QString& folder);
 

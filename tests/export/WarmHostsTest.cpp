@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <csignal>
 #include <functional>
 
@@ -221,6 +223,22 @@ TEST_F(WarmHosts, HostIsReplacedAfterItsShareOfWorkbooks)
     EXPECT_TRUE(endsSoon(hosts.pids[2]));
 }
 
+// A host that holds more memory than the limit when it is given back (as after a large workbook)
+// is replaced; under the limit one host serves on.
+TEST_F(WarmHosts, HostHoldingTooMuchMemoryIsReplaced)
+{
+    const QStringList paths = workbooks({u"A.xlsx"_s, u"B.xlsx"_s, u"C.xlsx"_s});
+    for (const qint64 limit : {qint64(1), host::WarmHostFactory::DefaultResidentLimit}) {
+        WatchedHosts hosts;
+        hosts.warm.setResidentLimit(limit);
+        exportAll(hosts, paths);
+        ASSERT_EQ(hosts.pids.size(), 3);
+        EXPECT_EQ(QSet<qint64>(hosts.pids.begin(), hosts.pids.end()).size(), limit == 1 ? 3 : 1) << limit;
+    }
+    EXPECT_GT(host::residentBytes(u"/proc"_s, QCoreApplication::applicationPid()), 1 << 20);
+    EXPECT_EQ(host::residentBytes(u"/nonexistent"_s, 1), 0);
+}
+
 TEST_F(WarmHosts, InstanceDroppedWithoutQuitEndsItsHost)
 {
     host::WarmHostFactory hosts(testOptions());
@@ -353,12 +371,13 @@ TEST_P(RunningHost, CountsOnlyAnotherProgramsHostBusyWithWhatMatters)
     seeProcess(hosts.idleProcessIds().value(0));
 
     std::unique_ptr<host::ProcessApplication> othersHost;
+    std::optional<host::BusyNote> othersNote; ///< stays after the host has ended, as a crash leaves it
     if (other != u"none"_s) {
         othersHost = std::make_unique<host::ProcessApplication>(testOptions());
         seeProcess(othersHost->processId());
+        othersNote.emplace(notes.path(), othersHost->processId(), proc.path());
         if (other != u"idle"_s)
-            host::noteHostBusy(notes.path(), othersHost->processId(), c.listed ? listed.front() : elsewhere,
-                               proc.path(), other);
+            othersNote->markBusy(c.listed ? listed.front() : elsewhere, other);
     }
 
     test::FakePlatform platform;
