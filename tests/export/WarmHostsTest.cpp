@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 #include <csignal>
@@ -228,7 +229,7 @@ TEST_F(WarmHosts, HostIsReplacedAfterItsShareOfWorkbooks)
 TEST_F(WarmHosts, HostHoldingTooMuchMemoryIsReplaced)
 {
     const QStringList paths = workbooks({u"A.xlsx"_s, u"B.xlsx"_s, u"C.xlsx"_s});
-    for (const qint64 limit : {qint64(1), host::WarmHostFactory::DefaultResidentLimit}) {
+    for (const qint64 limit : {qint64(1), std::numeric_limits<qint64>::max()}) {
         WatchedHosts hosts;
         hosts.warm.setResidentLimit(limit);
         exportAll(hosts, paths);
@@ -318,6 +319,8 @@ TEST_F(WarmHosts, WarmHostDrawsEachWorkbookAsAFreshHostWould)
     };
     host::ProcessHostFactory fresh(testOptions());
     WatchedHosts warm;
+    // One host for all of them, whatever memory it holds (a sanitizer's build holds much more).
+    warm.warm.setResidentLimit(std::numeric_limits<qint64>::max());
     const QMap<QString, QByteArray> own = exportCopies(fresh, u"fresh"_s);
     const QMap<QString, QByteArray> shared = exportCopies(warm, u"warm"_s);
 
