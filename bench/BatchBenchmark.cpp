@@ -1,8 +1,9 @@
 // A batch of one-chart workbooks, per workbook: chart hosts started afresh for each workbook,
-// warm hosts on one thread and on two, the plotvane-export program as a user runs it, and
-// LibreOffice exporting the same workbooks with one reused instance (when it is installed and
-// the reference renderer is beside the project), and with BASELINE_BIN set, another build's
-// plotvane-export. Each batch runs once a repetition; run with
+// warm hosts on one thread and on two, the plotvane-export program as a user runs it, into an
+// empty folder and over the images of the batch before, and LibreOffice exporting the same
+// workbooks with one reused instance (when it is installed and the reference renderer is beside
+// the project), and with BASELINE_BIN set, another build's plotvane-export. Every batch but the
+// replacing one starts from an empty output folder. Each batch runs once a repetition; run with
 //   bin/batch_benchmark --benchmark_report_aggregates_only=true
 // and compare the medians of ms_per_workbook.
 #include "cli/ExportCommand.h"
@@ -51,12 +52,19 @@ host::ProcessHostOptions hostOptions()
     return options;
 }
 
-/// Runs \a batch once per iteration and adds the counter ms_per_workbook.
+/// How a batch finds the output folder: empty, as for a first export, or holding the images of
+/// the batch before, which it writes over.
+enum class Output { Empty, LastRunsImages };
+
+/// Runs \a batch once per iteration and adds the counter ms_per_workbook. With Output::Empty the
+/// output folder is emptied before each batch, outside the time.
 template <typename Batch>
-void timeBatches(benchmark::State& state, Batch&& batch)
+void timeBatches(benchmark::State& state, Batch&& batch, Output output = Output::Empty)
 {
     double milliseconds = 0;
     for (auto _ : state) {
+        if (output == Output::Empty)
+            QDir(outputFolder()).removeRecursively();
         QElapsedTimer timer;
         timer.start();
         if (!batch()) {
@@ -119,12 +127,18 @@ bool runProgram(const QString& program, const QStringList& arguments)
 }
 
 /// Times the plotvane-export program of \a programDir over the batch, on state.range(0) jobs.
-void timeExportProgram(benchmark::State& state, const QString& programDir)
+void timeExportProgram(benchmark::State& state, const QString& programDir, Output output = Output::Empty)
 {
-    const QStringList arguments =
-        QStringList{QStringLiteral("--out"), outputFolder(), QStringLiteral("--jobs"), QString::number(state.range(0))}
-        + workbooks;
-    timeBatches(state, [&] { return runProgram(programDir + QStringLiteral("/plotvane-export"), arguments); });
+    timeBatches(
+        state,
+        [&] {
+            // Made afresh for each batch: the folder is emptied before it.
+            const QStringList arguments = QStringList{QStringLiteral("--out"), outputFolder(), QStringLiteral("--jobs"),
+                                                      QString::number(state.range(0))}
+                                          + workbooks;
+            return runProgram(programDir + QStringLiteral("/plotvane-export"), arguments);
+        },
+        output);
 }
 
 void ExportProgram(benchmark::State& state)
@@ -132,6 +146,20 @@ void ExportProgram(benchmark::State& state)
     timeExportProgram(state, QStringLiteral(PLOTVANE_PROGRAM_DIR));
 }
 BENCHMARK(ExportProgram)
+    ->ArgName("jobs")
+    ->Arg(2)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(Repetitions);
+
+/// The same over the images of the batch before: each is replaced, which on ext4 starts writing
+/// the new one back to the disk at its rename (so that a crash cannot leave it empty).
+void ExportProgramReplacing(benchmark::State& state)
+{
+    timeExportProgram(state, QStringLiteral(PLOTVANE_PROGRAM_DIR), Output::LastRunsImages);
+}
+BENCHMARK(ExportProgramReplacing)
     ->ArgName("jobs")
     ->Arg(2)
     ->Unit(benchmark::kSecond)
@@ -168,10 +196,10 @@ void LibreOfficeReused(benchmark::State& state)
         }
         return;
     }
-    const QString out = folder->filePath(QStringLiteral("libreoffice"));
-    QDir().mkpath(out);
+    // Into an empty folder as well, as this program's batches are.
+    const QString out = outputFolder() + QStringLiteral("/libreoffice");
     const QStringList arguments = QStringList{QStringLiteral("--reuse"), QStringLiteral("--out"), out} + workbooks;
-    timeBatches(state, [&] { return runProgram(ReferenceRenderer, arguments); });
+    timeBatches(state, [&] { return QDir().mkpath(out) && runProgram(ReferenceRenderer, arguments); });
 }
 BENCHMARK(LibreOfficeReused)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->Repetitions(ReferenceRepetitions);
 
