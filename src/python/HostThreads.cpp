@@ -51,7 +51,7 @@ struct HostThreads::Worker
     Worker& operator=(const Worker&) = delete;
 
     /// Runs the command in the thread and waits for it.
-    CommandOutput run(const QString& hostProgram, const QStringList& arguments)
+    CommandOutput run(const QString& hostProgram, const QStringList& arguments, bool flushToDisk)
     {
         CommandOutput output;
         runInThread([&] {
@@ -65,7 +65,10 @@ struct HostThreads::Worker
             };
             QTextStream out(&output.out);
             QTextStream err(&output.err);
-            cli::ExportCommand command({out, err}, *hosts, makeWorkerHosts);
+            cli::Console console{out, err};
+            if (!flushToDisk)
+                console.flushToDisk = [](const QStringList&, QString*) { return QString(); };
+            cli::ExportCommand command(console, *hosts, makeWorkerHosts);
             output.exitCode = command.execute(arguments);
             out.flush();
             err.flush();
@@ -127,10 +130,10 @@ HostThreads& HostThreads::instance()
     return *threads;
 }
 
-CommandOutput HostThreads::run(const QString& hostProgram, const QStringList& arguments)
+CommandOutput HostThreads::run(const QString& hostProgram, const QStringList& arguments, bool flushToDisk)
 {
     std::unique_ptr<Worker> worker = borrow();
-    CommandOutput output = worker->run(hostProgram, arguments);
+    CommandOutput output = worker->run(hostProgram, arguments, flushToDisk);
     giveBack(std::move(worker));
     return output;
 }

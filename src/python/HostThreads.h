@@ -36,8 +36,9 @@ public:
     static HostThreads& instance();
 
     /// Runs the command with \a arguments through the chart host program \a hostProgram and
-    /// returns what it left. Blocks the calling thread until then.
-    CommandOutput run(const QString& hostProgram, const QStringList& arguments);
+    /// returns what it left. Blocks the calling thread until then. Without \a flushToDisk the
+    /// run does not wait for its files to reach the disk (they go to a temporary folder).
+    CommandOutput run(const QString& hostProgram, const QStringList& arguments, bool flushToDisk = true);
 
     /// Ends the idle threads and their hosts; a later run() starts afresh.
     void shutDown();

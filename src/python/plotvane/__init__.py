@@ -101,11 +101,11 @@ def _without_prefix(text, prefix):
     return text[len(prefix):] if text.startswith(prefix) else text
 
 
-def _run(arguments):
+def _run(arguments, flush=True):
     """Runs plotvane-export's command with arguments (str or bytes paths); returns its exit code,
     its JSON records as dicts, and its error text. ValueError when the command refuses the
-    arguments."""
-    code, out, err = _native.run(os.fsencode(_HOST), [os.fsencode(a) for a in arguments])
+    arguments. Without flush, the run does not wait for its files to reach the disk."""
+    code, out, err = _native.run(os.fsencode(_HOST), [os.fsencode(a) for a in arguments], flush)
     err = err.decode("utf-8", "replace")
     if code == 2:
         # Only wrong arguments end the command this way: "plotvane-export: <why>", then a hint.
@@ -144,8 +144,9 @@ def render(workbook, *, format="png", scale=1.0, quality=90):
         exported = os.path.join(folder, name) if name not in ("", ".", "..") else shown
         if exported != shown:
             os.symlink(os.path.abspath(shown), exported)
+        # The images are read back and the folder removed: nothing need reach the disk.
         _, records, _ = _run(["--out", folder, "--jobs", "1", "--quiet", "--json", "-"] + options
-                             + ["--", exported])
+                             + ["--", exported], flush=False)
         errors = [_without_prefix(r["message"].replace(exported, shown), shown + ": ") for r in records
                   if r.get("type") == "error"]
         if errors:
