@@ -13,7 +13,9 @@ namespace plotvane::platform {
 /// Images are written to a temporary file and renamed into place, so no program failure leaves a
 /// half-written one under its final name; whether they also survive a power cut is settled here,
 /// once at the end of a run, rather than by flushing each image (which made a batch of small
-/// workbooks take half again as long). Paths that no longer exist are passed over.
+/// workbooks take half again as long). Paths that no longer exist are passed over. The flush
+/// takes whatever else the file system holds unwritten along with them: on a disk busy with
+/// other writes it waits for those too, once.
 ///
 /// Returns the empty text, or the system's reason for the first file system that could not be
 /// flushed ("Input/output error", "No space left on device"), with \a failedFolder set to the
