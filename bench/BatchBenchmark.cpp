@@ -126,6 +126,12 @@ bool runProgram(const QString& program, const QStringList& arguments)
     return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+/// How every run of the plotvane-export program is timed: on 2 jobs, one batch a repetition.
+void programRuns(benchmark::internal::Benchmark* runs)
+{
+    runs->ArgName("jobs")->Arg(2)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->Repetitions(Repetitions);
+}
+
 /// Times the plotvane-export program of \a programDir over the batch, on state.range(0) jobs.
 void timeExportProgram(benchmark::State& state, const QString& programDir, Output output = Output::Empty)
 {
@@ -145,13 +151,7 @@ void ExportProgram(benchmark::State& state)
 {
     timeExportProgram(state, QStringLiteral(PLOTVANE_PROGRAM_DIR));
 }
-BENCHMARK(ExportProgram)
-    ->ArgName("jobs")
-    ->Arg(2)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(Repetitions);
+BENCHMARK(ExportProgram)->Apply(programRuns);
 
 /// The same over the images of the batch before: each is replaced, which on ext4 starts writing
 /// the new one back to the disk at its rename (so that a crash cannot leave it empty).
@@ -159,13 +159,7 @@ void ExportProgramReplacing(benchmark::State& state)
 {
     timeExportProgram(state, QStringLiteral(PLOTVANE_PROGRAM_DIR), Output::LastRunsImages);
 }
-BENCHMARK(ExportProgramReplacing)
-    ->ArgName("jobs")
-    ->Arg(2)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(Repetitions);
+BENCHMARK(ExportProgramReplacing)->Apply(programRuns);
 
 /// The same with the programs of another build (BASELINE_BIN, such as a copy of main's bin
 /// folder), in the same run: skipped when it is not set.
@@ -180,13 +174,7 @@ void ExportProgramBaseline(benchmark::State& state)
     }
     timeExportProgram(state, baseline);
 }
-BENCHMARK(ExportProgramBaseline)
-    ->ArgName("jobs")
-    ->Arg(2)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(Repetitions);
+BENCHMARK(ExportProgramBaseline)->Apply(programRuns);
 
 void LibreOfficeReused(benchmark::State& state)
 {

@@ -5,7 +5,6 @@
 #include "cli/ParallelExports.h"
 #include "cli/RunReport.h"
 #include "export/WorkbookExport.h"
-#include "platform/DiskFlush.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
@@ -101,8 +100,7 @@ public:
         if (m_jsonFile)
             written.append(m_arguments.jsonFile);
         QString folder;
-        const QString reason =
-            m_console.flushToDisk ? m_console.flushToDisk(written, &folder) : platform::flushToDisk(written, &folder);
+        const QString reason = m_console.flushToDisk(written, &folder);
         if (reason.isEmpty())
             return true;
         printError(folder, u"the files written here could not be flushed to the disk: "_s + reason);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/ParallelExports.h"
+#include "platform/DiskFlush.h"
 
 #include <QByteArray>
 #include <QList>
@@ -30,9 +31,10 @@ struct Console
     QTextStream& err;
     std::function<QByteArray()> readInput = {}; ///< all of standard input, for --files-from -; none: empty
     bool errIsTerminal = false;                 ///< whether a person watches \a err: only then is progress shown
-    /// Waits until the files written are on the disk (platform::flushToDisk() unless a test says
-    /// otherwise): the reason they could not be, with the folder that failed, or the empty text.
-    std::function<QString(const QStringList& files, QString* failedFolder)> flushToDisk = {};
+    /// Waits until the files written are on the disk: the reason they could not be, with the
+    /// folder that failed, or the empty text.
+    std::function<QString(const QStringList& files, QString* failedFolder)> flushToDisk =
+        [](const QStringList& files, QString* failedFolder) { return platform::flushToDisk(files, failedFolder); };
 };
 
 /// plotvane-export: exports the charts of the workbooks named on the command line, as the main

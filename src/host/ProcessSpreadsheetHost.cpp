@@ -14,6 +14,8 @@
 #include <QTimer>
 
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace plotvane::host {
 
@@ -54,6 +56,8 @@ private:
     QJsonObject readMessage(std::chrono::milliseconds timeout);
     void waitForOutput(const QDeadlineTimer& deadline);
     [[noreturn]] void fail(const QString& reason);
+    /// Throws when the host is known to be gone: every later call fails for the same reason.
+    void throwIfGone() const;
     QString howItEnded() const;
     void kill();
 
@@ -167,25 +171,28 @@ void HostConnection::waitForOutput(const QDeadlineTimer& deadline)
     loop.exec();
 }
 
-void HostConnection::checkServing()
+void HostConnection::throwIfGone() const
 {
     if (!m_gone.isEmpty())
         throw HostLost(HostErrors::gone(m_gone));
+}
+
+void HostConnection::checkServing()
+{
+    throwIfGone();
     if (!serving())
         fail(HostErrors::ended(howItEnded()));
 }
 
 void HostConnection::setDisplayAlertsWithNextCall(bool on)
 {
-    if (!m_gone.isEmpty())
-        throw HostLost(HostErrors::gone(m_gone));
+    throwIfGone();
     m_displayAlerts = on;
 }
 
 QJsonObject HostConnection::request(const QString& call, QJsonObject arguments)
 {
-    if (!m_gone.isEmpty())
-        throw HostLost(HostErrors::gone(m_gone));
+    throwIfGone();
     if (m_displayAlerts) {
         arguments.insert(QStringLiteral("displayAlerts"), *m_displayAlerts);
         m_displayAlerts.reset();
@@ -300,11 +307,7 @@ public:
 private:
     int counted(const protocol::Count& count, const QString& where = {})
     {
-        try {
-            m_connection->checkServing();
-        } catch (const HostLost& lost) {
-            throw HostLost(HostErrors::lostOn(m_fileName, where, lost.description()));
-        }
+        namingTheWorkbook(where, [&] { m_connection->checkServing(); });
         if (!count.error.isEmpty())
             throw Error(count.error);
         return count.value;
@@ -315,8 +318,15 @@ private:
     {
         const QString where = chartOf(arguments);
         arguments.insert(QStringLiteral("workbook"), m_handle);
+        return namingTheWorkbook(where, [&] { return m_connection->request(name, std::move(arguments)); });
+    }
+
+    /// Runs \a step; a host lost meanwhile is reported with this workbook and \a where in it.
+    template <typename Step>
+    std::invoke_result_t<Step> namingTheWorkbook(const QString& where, Step&& step)
+    {
         try {
-            return m_connection->request(name, std::move(arguments));
+            return std::forward<Step>(step)();
         } catch (const HostLost& lost) {
             throw HostLost(HostErrors::lostOn(m_fileName, where, lost.description()));
         }

@@ -188,9 +188,15 @@ BusyNote::BusyNote(QString folder, qint64 pid, QString procRoot)
 
 BusyNote::~BusyNote()
 {
+    remove();
+}
+
+void BusyNote::remove()
+{
     if (m_fd < 0)
         return;
     ::close(m_fd);
+    m_fd = -1;
     ::unlink(QFile::encodeName(notePath(m_folder, m_pid)).constData());
 }
 
@@ -210,12 +216,9 @@ void BusyNote::markBusy(const QString& workbook, const QString& program)
 
 void BusyNote::markIdle()
 {
-    if (m_fd >= 0 && ::ftruncate(m_fd, 0) != 0) {
-        // An idle host whose note cannot be emptied must not be read as busy.
-        ::close(m_fd);
-        m_fd = -1;
-        ::unlink(QFile::encodeName(notePath(m_folder, m_pid)).constData());
-    }
+    // An idle host whose note cannot be emptied must not be read as busy.
+    if (m_fd >= 0 && ::ftruncate(m_fd, 0) != 0)
+        remove();
 }
 
 QList<BusyHost> busyHostProcesses(const QString& folder, const QString& procRoot)

@@ -69,6 +69,9 @@ public:
     void markIdle();
 
 private:
+    /// Closes and removes the note, if there is one.
+    void remove();
+
     QString m_folder;
     qint64 m_pid;
     QString m_procRoot;
